@@ -1,0 +1,135 @@
+// An image that can be drawn into: a colour depth, a clip rectangle (all four edges
+// inclusive), a disabled flag and a table of drawing functions chosen for the depth.
+#pragma once
+
+#include "graphics/ImageData.h"
+
+#include <cstdint>
+
+namespace Brellik::Graphic
+{
+class ContextDescriptor;
+
+// The drawing functions. Colours are 0xRRGGBB (0xAARRGGBB where a 32-bit context keeps
+// alpha); a raw value is the pixel as stored. Entries without clipping expect the
+// caller to keep the rectangles inside both images.
+using PutPixelFn = void (*)(ContextDescriptor* ctx, int x, int y, uint32_t raw);
+using HLineFn = void (*)(ContextDescriptor* ctx, int x1, int x2, int y, uint32_t colour);
+using GetColorFn = uint32_t (*)(ContextDescriptor* ctx, int x, int y);
+using CopyPixelFn = void (*)(uint8_t* destination, const uint8_t* source);
+using BlendPixelFn = void (*)(ContextDescriptor* ctx, uint8_t* destination, const uint8_t* source, int alpha);
+using CopyPixelMaskedFn = void (*)(uint8_t* destination, const uint8_t* source, const uint8_t* mask);
+using AlphaCopyAreaFn = void (*)(ContextDescriptor* ctx, int x, int y, int width, int height, int destX, int destY,
+                                 int alpha, ContextDescriptor* destination);
+using MaskedAlphaBlitFn = void (*)(ContextDescriptor* ctx, int x, int y, int width, int height, int destX,
+                                   int destY, int alpha, ContextDescriptor* mask, ContextDescriptor* destination);
+using ScaledMaskedBlitFn = void (*)(ContextDescriptor* ctx, int unused1, int unused2, int sourceWidth,
+                                    int sourceHeight, int destX, int destY, int destWidth, int destHeight,
+                                    int alpha, ContextDescriptor* mask, ContextDescriptor* destination);
+using KeyedAlphaBlitFn = void (*)(ContextDescriptor* ctx, int x, int y, int width, int height, int destX,
+                                  int destY, int alpha, uint32_t keyColour, ContextDescriptor* destination);
+using AlphaFillRectFn = void (*)(ContextDescriptor* ctx, int x, int y, int width, int height, uint32_t colour,
+                                 int alpha);
+using CopyRowFn = void (*)(ContextDescriptor* ctx, int x, int y, int count, int destX, int destY,
+                           ContextDescriptor* destination);
+using CopyRowKeyedFn = void (*)(ContextDescriptor* ctx, int x, int y, int count, int destX, int destY,
+                                uint32_t keyRaw, ContextDescriptor* destination);
+
+// The table, in this order; null where the depth has no such function.
+struct tDrawFunctions
+{
+    PutPixelFn putPixel = nullptr;
+    HLineFn hLine = nullptr;
+    GetColorFn getColor = nullptr;
+    CopyPixelFn copyPixel = nullptr;
+    BlendPixelFn blendPixel = nullptr;
+    CopyPixelMaskedFn copyPixelMasked = nullptr;
+    AlphaCopyAreaFn alphaCopyArea = nullptr;
+    MaskedAlphaBlitFn maskedAlphaBlit = nullptr;
+    ScaledMaskedBlitFn scaledMaskedBlit = nullptr;
+    KeyedAlphaBlitFn keyedAlphaBlit = nullptr;
+    AlphaFillRectFn alphaFillRect = nullptr;
+    CopyRowFn copyRow = nullptr;
+    CopyRowKeyedFn copyRowKeyed = nullptr;
+};
+
+// A surface handed in by whoever draws through a context.
+struct tSurfaceDescription
+{
+    uint8_t depth = 0;
+    uint32_t hasColorKey = 0; // non-zero: colorKey is valid
+    void* pixels = nullptr;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint32_t colorKey = 0;    // raw pixel value
+};
+
+// A window into a parent surface.
+struct tViewDescription
+{
+    void* pixels = nullptr; // the parent's first pixel
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+    int32_t depth = 0;
+    int32_t parentWidth = 0;
+    int32_t parentHeight = 0;
+    int32_t pitch = 0;
+    int32_t clipLeft = 0;
+    int32_t clipTop = 0;
+    int32_t clipRight = 0;
+    int32_t clipBottom = 0;
+};
+
+class ContextDescriptor : public ImageData
+{
+public:
+    // Empty and disabled until pixels are created or attached.
+    ContextDescriptor();
+    // Deep copy of an image (pixels, palette, key), ready to draw into.
+    explicit ContextDescriptor(const ImageData& source);
+    ContextDescriptor(const ContextDescriptor& source);
+    ~ContextDescriptor() override;
+
+    // As ImageData; on success the depth follows the new format and the functions are set up.
+    bool ConvertSelfTo(ImageFormat newFormat, int newPitch = 0, bool useKey = false, uint32_t key = 0, int x = 0,
+                       int y = 0, int newWidth = 0, int newHeight = 0) override;
+    void Attach(int newWidth, int newHeight, int newPitch, ImageFormat newFormat, void* pixels) override;
+    bool CreateData(int newWidth, int newHeight, ImageFormat newFormat, int newPitch = 0) override;
+    // Wraps a surface (palette copied for depths up to 8). False for null.
+    virtual bool AttachSurface(const tSurfaceDescription* surface, const Palette* surfacePalette);
+    // Wraps a part of a parent surface. False for null.
+    virtual bool AttachView(const tViewDescription* view, const Palette* viewPalette);
+
+    // Chooses the function table for the depth and sets line size and pitch to the
+    // natural ones for depths 1, 4, 8, 15, 16, 24, 32.
+    void SetupFunctions();
+    // Colour 0xRRGGBB to the raw value of this depth.
+    uint32_t MapColor(uint32_t colour) const;
+    // Clipped, with the colour mapped; nothing on a disabled or empty context.
+    void PutPixel(int x, int y, uint32_t colour);
+    uint32_t GetColor(int x, int y);
+    // Inside the image, clip rectangle not consulted; raw values.
+    void PutDirectPixel(int x, int y, uint32_t raw);
+    uint32_t GetDirectPixel(int x, int y) const;
+    // Copies a clipped rectangle to (destX, destY) of destination (null: this context).
+    // Converts this context to the destination's format first when they differ.
+    void CopyArea(int x, int y, int areaWidth, int areaHeight, int destX, int destY,
+                  ContextDescriptor* destination = nullptr);
+    void AlphaCopyArea(int x, int y, int areaWidth, int areaHeight, int destX, int destY, int alpha,
+                       ContextDescriptor* destination = nullptr);
+    // Horizontal line x1..x2 of row y (see HLineFn). Nothing when the depth has none.
+    void HLine(int x1, int x2, int y, uint32_t colour);
+    // Sets the clip rectangle (edges inclusive) to the whole image.
+    void ResetClip();
+    void SetClip(int left, int top, int right, int bottom);
+
+    bool disabled = true;
+    int32_t depth = 0;
+    int32_t clipLeft = 0;
+    int32_t clipTop = 0;
+    int32_t clipRight = 0;
+    int32_t clipBottom = 0;
+    tDrawFunctions functions;
+};
+
+} // namespace Brellik::Graphic
