@@ -1,6 +1,7 @@
 #include "graphics/ImageData.h"
 
 #include "core/Log.h"
+#include "io/IIOStream.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -578,6 +579,19 @@ void Palette::Clear()
     delete[] entries;
     entries = nullptr;
     count = 0;
+}
+
+bool Palette::LoadAt(IIOStream& stream)
+{
+    if (!stream.IsOpen())
+    {
+        LogError("Fehler: Palette.LoadAt Could'nt load Palette.");
+        return false;
+    }
+    Create(256);
+    // A short stream leaves the missing entries black.
+    stream.Read(entries, 256 * 3);
+    return true;
 }
 
 bool Palette::SetColor(uint32_t index, uint8_t red, uint8_t green, uint8_t blue)
