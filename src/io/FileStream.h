@@ -1,0 +1,72 @@
+// A buffered stream over an operating-system file. Small reads are served from a
+// 256-byte read-ahead block, so the many typed reads of the file formats cost one
+// system call per block; larger reads go straight to the caller's memory. Copies of
+// a FileStream share one open file through a counted reference.
+#pragma once
+
+#include "io/ByteBuffer.h"
+#include "io/IIOStream.h"
+#include "io/RefCountObject.h"
+#include "platform/FileSystem.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Brellik::IO
+{
+class FileStream : public IIOStream
+{
+public:
+    static constexpr uint32_t DefaultReadAhead = 256;
+
+    // Everything tied to one open file; the last reference closes the handle.
+    class FileStreamImpl : public Brellik::CRefCountObject
+    {
+    public:
+        FileStreamImpl() = default;
+        explicit FileStreamImpl(Platform::FileHandle handle) : handle(handle) {}
+        ~FileStreamImpl() override;
+
+        // Closes the handle, frees the buffer and zeroes the positions.
+        void Close();
+
+        ByteBuffer readAhead;       // bytes read from the file but not yet delivered
+        uint64_t bufferOffset = 0;  // bytes of readAhead already delivered
+        uint64_t filePointer = 0;   // where the system's file pointer stands
+        uint64_t logicalPosition = 0; // what GetPosition reports
+        Platform::FileHandle handle = Platform::InvalidFile;
+    };
+
+    FileStream();
+    FileStream(const std::string& path, int mode);
+    FileStream(const FileStream&) = default;
+    FileStream& operator=(const FileStream&) = default;
+    ~FileStream() override = default;
+
+    bool Open(const char* path, int mode) override;
+    void Close() override;
+    bool Flush() override;
+    bool IsOpen() const override;
+    // The file size, low 32 bits only.
+    uint64_t GetSize() const override;
+    uint32_t LastError() const override { return lastError; }
+    uint32_t Read(void* destination, uint32_t count) override;
+    uint32_t Write(const void* source, uint32_t count) override;
+    // Origin 0/1/2 from the start, the logical position or the end. Returns -1
+    // without a file, the position's low 32 bits for (0, origin 1), otherwise 1 when
+    // the file pointer could be set and 0 when not. Drops the read-ahead block.
+    int64_t Seek(int64_t offset, int origin) override;
+    // -1 without a file, else bytes delivered or written, or the last seek target.
+    int64_t GetPosition() const override;
+
+    // Opens the UTF-8 path; fails when this stream already holds an open file.
+    virtual bool Open(const std::string& path, int mode);
+    virtual Platform::FileHandle GetHandle() const;
+
+private:
+    int mode = 0;
+    uint32_t readAheadSize = DefaultReadAhead;
+    uint32_t lastError = 0;
+    CRefPtr<FileStreamImpl> impl;
+};
+} // namespace Brellik::IO
