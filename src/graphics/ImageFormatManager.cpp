@@ -1,6 +1,8 @@
 #include "graphics/ImageFormatManager.h"
 
 #include "core/Log.h"
+#include "graphics/FormatBTN.h"
+#include "graphics/FormatIGF.h"
 
 namespace Brellik::Graphic
 {
@@ -84,7 +86,15 @@ bool ImageFormatManager::Save(const std::string& path, const ImageData* image)
     return false;
 }
 
-// Stand-ins until the format sources define them; the real definitions win at link time.
+void RegisterOwnFormats(ImageFormatManager& manager)
+{
+    // Static objects: they outlive every use of the manager.
+    static CFormatBTN btn;
+    static CFormatIGF igf;
+    manager.AddFormat(btn.GetName(), &btn);
+    manager.AddFormat(igf.GetName(), &igf);
+}
+
+// Stand-in until StandardFormats.cpp defines it; the real definition wins at link time.
 __attribute__((weak)) void RegisterStandardFormats(ImageFormatManager&) {}
-__attribute__((weak)) void RegisterOwnFormats(ImageFormatManager&) {}
 } // namespace Brellik::Graphic

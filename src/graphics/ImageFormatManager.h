@@ -7,10 +7,7 @@
 #include "graphics/ImageFileFormat.h"
 #include "graphics/ImageSet.h"
 
-#if __has_include("core/Service.h")
 #include "core/Service.h"
-#define VANTOR_IMAGELOADER_IS_SERVICE 1
-#endif
 
 #include <map>
 #include <memory>
@@ -19,15 +16,9 @@
 namespace Brellik::Graphic
 {
 // What the renderer plug-in and the asset loader see of the "ImageLoader" service.
-class IImageFormatManager
-#ifdef VANTOR_IMAGELOADER_IS_SERVICE
-    : public Brellik::Service::Service
-#endif
+class IImageFormatManager : public Brellik::IService
 {
 public:
-#ifndef VANTOR_IMAGELOADER_IS_SERVICE
-    virtual ~IImageFormatManager() = default;
-#endif
     // Name of the first format (in name order) that accepts the file; "Unknown" if none.
     virtual std::string GetFormatName(const std::string& path) = 0;
     // The first accepting format whose load yields an image; it is written to
@@ -39,7 +30,8 @@ public:
     virtual bool Save(const std::string& path, const ImageData* image) = 0;
 };
 
-class ImageFormatManager : public IImageFormatManager
+// The service defaults come first in the table, the manager's own operations after them.
+class ImageFormatManager : public Brellik::Service::ServiceImpl<IImageFormatManager>
 {
 public:
     // The process-wide instance, created on first use with all formats registered.
