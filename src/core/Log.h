@@ -13,6 +13,10 @@ bool LogInfo(const char* format, ...) VANTOR_PRINTF(1, 2);
 
 namespace Brellik::Debug
 {
+// Sends a text at the information level like LogInfo, but literally (never taken as
+// a format): text + "\n". Null is accepted (nothing is sent).
+bool LogInfoText(const char* text);
+
 // Sends a finished text (prefix added) to the viewer; false without one.
 bool SendToViewer(const char* text);
 

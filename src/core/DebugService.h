@@ -1,0 +1,61 @@
+// Named log channels, registered as the service "Logger": a shown channel sends its
+// texts to the log viewer at the information level, a file channel appends them to
+// "log.txt" in the program's folder. Offered to the plug-ins; the command line
+// switches "/log:" and "/logtofile:" turn channels on.
+#pragma once
+
+#include "core/Log.h"
+#include "core/Service.h"
+#include "platform/GlobalMemory.h"
+
+#include <map>
+#include <string>
+
+namespace Brellik::Debug
+{
+class IDebugService : public IService
+{
+public:
+    // Set the shown / file flag of a channel, creating it.
+    virtual void EnableChannel(const std::string& name, bool enable) = 0;
+    virtual void EnableChannelFile(const std::string& name, bool enable) = 0;
+    // False for a channel never created.
+    virtual bool IsChannelEnabled(const std::string& name) = 0;
+    virtual bool IsChannelFileEnabled(const std::string& name) = 0;
+    // Sends the text (taken literally) to the viewer when the channel is shown and
+    // appends it with CR LF to log.txt when its file flag is set.
+    virtual void Log(const std::string& channel, const std::string& text) = 0;
+    // Only for a shown channel: formats (at most 5000 characters) and calls Log.
+    virtual void LogF(const std::string& channel, const char* format, ...) VANTOR_PRINTF(3, 4) = 0;
+};
+
+class DebugService : public Service::ServiceImpl<IDebugService>
+{
+public:
+    void EnableChannel(const std::string& name, bool enable) override;
+    void EnableChannelFile(const std::string& name, bool enable) override;
+    bool IsChannelEnabled(const std::string& name) override;
+    bool IsChannelFileEnabled(const std::string& name) override;
+    void Log(const std::string& channel, const std::string& text) override;
+    void LogF(const std::string& channel, const char* format, ...) override VANTOR_PRINTF(3, 4);
+
+    // Applies one command-line argument: "/log:a,b" shows channels a and b,
+    // "/logtofile:a,b" shows them and copies them to the file. False for any other
+    // argument.
+    bool ApplyCommandLineArgument(const std::string& argument);
+
+private:
+    struct tChannel
+    {
+        bool Shown = false;
+        bool ToFile = false;
+    };
+    using tChannelMap =
+        std::map<std::string, tChannel, std::less<>, Platform::GlobalAllocator<std::pair<const std::string, tChannel>>>;
+
+    const tChannel* Find(const std::string& name) const;
+    void AppendToFile(const std::string& text);
+
+    tChannelMap m_Channels;
+};
+} // namespace Brellik::Debug

@@ -1,0 +1,360 @@
+// Unix-domain stream sockets, one connection per message. A message is a 16-byte
+// header (magic, payload size, tag; host byte order, both ends run on this machine)
+// followed by the payload; the answer is the handler's result as 8 bytes.
+#include "platform/LocalSocket.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace Platform
+{
+namespace
+{
+constexpr uint32_t kMagic = 0x314D4C56; // "VLM1"
+constexpr size_t kHeaderSize = 16;
+constexpr int kPeerReadTimeoutMs = 1000; // a connected peer must deliver within this
+constexpr int kMaxConnectionsPerPoll = 64;
+
+std::string ErrnoText(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+std::string FallbackFolder()
+{
+    return "/tmp/vantor-" + std::to_string(CurrentUserId());
+}
+
+// The folder's path only; the listener side checks it.
+std::string RuntimeFolderPath()
+{
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    return FallbackFolder();
+}
+
+void SetTimeouts(int socket, int milliseconds)
+{
+    timeval tv{};
+    tv.tv_sec = milliseconds / 1000;
+    tv.tv_usec = (milliseconds % 1000) * 1000;
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+}
+
+bool PeerUid(int socket, uint32_t* uid)
+{
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+        length != sizeof(credentials))
+        return false;
+    *uid = credentials.uid;
+    return true;
+}
+
+bool SendAll(int socket, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        ssize_t n = send(socket, bytes, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReceiveAll(int socket, void* data, size_t size)
+{
+    char* bytes = static_cast<char*>(data);
+    while (size > 0)
+    {
+        ssize_t n = recv(socket, bytes, size, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* address)
+{
+    if (path.empty() || path.size() >= sizeof(address->sun_path))
+        return false;
+    std::memset(address, 0, sizeof(*address));
+    address->sun_family = AF_UNIX;
+    std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Connects to the socket at the path; -1 when nobody accepts there.
+int ConnectTo(const std::string& path)
+{
+    sockaddr_un address;
+    if (!FillAddress(path, &address))
+        return -1;
+    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return -1;
+    if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+    {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+} // namespace
+
+uint32_t CurrentUserId()
+{
+    return static_cast<uint32_t>(getuid());
+}
+
+std::string GetRuntimeFolder(std::string* error)
+{
+    std::string folder = RuntimeFolderPath();
+    auto fail = [&](std::string why) {
+        if (error)
+            *error = folder + ": " + why;
+        return std::string();
+    };
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail(ErrnoText("cannot create"));
+    struct stat info;
+    if (lstat(folder.c_str(), &info) != 0)
+        return fail(ErrnoText("cannot examine"));
+    if (!S_ISDIR(info.st_mode))
+        return fail("not a folder (or a symbolic link)");
+    if (info.st_uid != getuid())
+        return fail("owned by another user");
+    if (info.st_mode & 0077)
+        return fail("open to other users");
+    return folder;
+}
+
+std::string LocalSocketPath(const char* name)
+{
+    if (!name || !*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0 ||
+        std::strcmp(name, "..") == 0)
+        return std::string();
+    std::string path = RuntimeFolderPath() + "/" + name;
+    if (path.size() >= sizeof(sockaddr_un::sun_path))
+        return std::string();
+    return path;
+}
+
+bool LocalListenerMayExist(const char* name)
+{
+    std::string path = LocalSocketPath(name);
+    struct stat info;
+    // Only a socket made by our own user counts, so a file planted by someone else is
+    // never talked to.
+    return !path.empty() && lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+           info.st_uid == getuid();
+}
+
+LocalSendResult SendLocalMessage(const char* name, intptr_t tag, const void* data, size_t size,
+                                 intptr_t* result, int timeoutMs)
+{
+    // The one look-up paid when nobody listens.
+    if (!LocalListenerMayExist(name))
+        return LocalSendResult::NoListener;
+    std::string path = LocalSocketPath(name);
+    if (size > kMaxLocalMessageSize || (size > 0 && !data))
+        return LocalSendResult::Failed;
+
+    int s = ConnectTo(path);
+    if (s < 0)
+        return LocalSendResult::NoListener; // a stale socket of a listener that died
+    uint32_t peer = 0;
+    if (!PeerUid(s, &peer) || peer != getuid())
+    {
+        close(s);
+        return LocalSendResult::Failed;
+    }
+    SetTimeouts(s, timeoutMs > 0 ? timeoutMs : kDefaultLocalSendTimeoutMs);
+
+    unsigned char header[kHeaderSize];
+    uint32_t size32 = static_cast<uint32_t>(size);
+    int64_t tag64 = tag;
+    std::memcpy(header, &kMagic, 4);
+    std::memcpy(header + 4, &size32, 4);
+    std::memcpy(header + 8, &tag64, 8);
+    int64_t answer = 0;
+    bool ok = SendAll(s, header, sizeof(header)) && (size == 0 || SendAll(s, data, size)) &&
+              ReceiveAll(s, &answer, sizeof(answer));
+    close(s);
+    if (!ok)
+        return LocalSendResult::Failed;
+    if (result)
+        *result = static_cast<intptr_t>(answer);
+    return LocalSendResult::Delivered;
+}
+
+LocalListener::LocalListener() : allowedUid(CurrentUserId()) {}
+
+LocalListener::~LocalListener()
+{
+    Close();
+}
+
+bool LocalListener::Open(const char* name)
+{
+    Close();
+    refused = 0;
+    std::string folder = GetRuntimeFolder(&lastError);
+    if (folder.empty())
+        return false;
+    std::string target = LocalSocketPath(name);
+    sockaddr_un address;
+    if (target.empty() || !FillAddress(target, &address))
+    {
+        lastError = std::string("unusable name \"") + (name ? name : "") + "\"";
+        return false;
+    }
+
+    struct stat info;
+    if (lstat(target.c_str(), &info) == 0)
+    {
+        if (!S_ISSOCK(info.st_mode))
+        {
+            lastError = target + ": exists and is not a socket";
+            return false;
+        }
+        int alive = ConnectTo(target);
+        if (alive >= 0)
+        {
+            close(alive);
+            lastError = target + ": another listener is running";
+            return false;
+        }
+        unlink(target.c_str()); // left behind by a listener that died
+    }
+
+    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (s < 0)
+    {
+        lastError = ErrnoText("socket");
+        return false;
+    }
+    if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+    {
+        lastError = ErrnoText(target.c_str());
+        close(s);
+        return false;
+    }
+    if (listen(s, 16) != 0 || lstat(target.c_str(), &info) != 0)
+    {
+        lastError = ErrnoText(target.c_str());
+        close(s);
+        unlink(target.c_str());
+        return false;
+    }
+    fd = s;
+    inode = info.st_ino;
+    path = target;
+    lastError.clear();
+    return true;
+}
+
+void LocalListener::Close()
+{
+    if (fd < 0)
+        return;
+    // Remove the endpoint only when it is still the one we bound: a later listener
+    // may have replaced it.
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == inode)
+        unlink(path.c_str());
+    close(static_cast<int>(fd));
+    fd = -1;
+    inode = 0;
+    path.clear();
+}
+
+int LocalListener::Poll(int timeoutMs, const tHandler& handler)
+{
+    if (fd < 0)
+        return -1;
+    pollfd waiting{static_cast<int>(fd), POLLIN, 0};
+    int ready = poll(&waiting, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    if (ready <= 0)
+        return 0;
+    int handled = 0;
+    for (int i = 0; i < kMaxConnectionsPerPoll; ++i)
+    {
+        int connection = accept4(static_cast<int>(fd), nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            break; // EAGAIN: nobody else waiting
+        }
+        if (HandleConnection(connection, handler))
+            ++handled;
+        close(connection);
+    }
+    return handled;
+}
+
+bool LocalListener::HandleConnection(intptr_t connection, const tHandler& handler)
+{
+    int s = static_cast<int>(connection);
+    uint32_t peer = 0;
+    if (!PeerUid(s, &peer) || peer != allowedUid)
+    {
+        lastError = "refused a sender of user " + std::to_string(peer);
+        ++refused;
+        return false;
+    }
+    SetTimeouts(s, kPeerReadTimeoutMs);
+    unsigned char header[kHeaderSize];
+    if (!ReceiveAll(s, header, sizeof(header)))
+    {
+        lastError = "incomplete message header";
+        ++refused;
+        return false;
+    }
+    uint32_t magic = 0;
+    uint32_t size = 0;
+    int64_t tag = 0;
+    std::memcpy(&magic, header, 4);
+    std::memcpy(&size, header + 4, 4);
+    std::memcpy(&tag, header + 8, 8);
+    if (magic != kMagic || size > kMaxLocalMessageSize)
+    {
+        lastError = "malformed message (bad magic or size " + std::to_string(size) + ")";
+        ++refused;
+        return false;
+    }
+    std::vector<unsigned char> payload(size);
+    if (size > 0 && !ReceiveAll(s, payload.data(), size))
+    {
+        lastError = "message shorter than its header says";
+        ++refused;
+        return false;
+    }
+    intptr_t answer = handler ? handler(static_cast<intptr_t>(tag), payload.data(), payload.size()) : 0;
+    int64_t answer64 = answer;
+    SendAll(s, &answer64, sizeof(answer64)); // a sender that gave up is no concern of ours
+    return true;
+}
+} // namespace Platform

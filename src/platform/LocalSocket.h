@@ -1,0 +1,99 @@
+// Local messages between programs of the same user: the stand-in for sending
+// WM_COPYDATA to a window found by its title. A listener binds a name in the user's
+// private runtime folder; a sender connects to that name, delivers one message
+// (a pointer-sized tag and a block of bytes) and waits until the listener has
+// handled it, getting the handler's result back.
+//
+// Nothing here logs: the log functions send through this layer, so a message from
+// here could only loop back into it. Failures are reported by result and text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Platform
+{
+// The largest payload a message may carry; larger ones are refused on both sides.
+inline constexpr size_t kMaxLocalMessageSize = 1u << 20;
+// How long a sender waits for the listener to take and handle its message.
+inline constexpr int kDefaultLocalSendTimeoutMs = 5000;
+
+// The user id of this process.
+uint32_t CurrentUserId();
+
+// The user's private runtime folder: $XDG_RUNTIME_DIR when set (created when
+// missing), else "/tmp/vantor-<uid>", created with mode 0700. The folder must be
+// ours, a real folder (no symlink) and closed to other users; otherwise the result
+// is empty and *error (may be null) says why.
+std::string GetRuntimeFolder(std::string* error = nullptr);
+
+// Where the endpoint of a name lies, without creating or checking anything. Empty
+// for an unusable name (empty, "." or "..", containing "/", or too long).
+std::string LocalSocketPath(const char* name);
+
+// True when a socket of our user lies under that name: one file-status look-up, the
+// quick test before preparing a message. A dead listener's socket also answers true.
+bool LocalListenerMayExist(const char* name);
+
+enum class LocalSendResult
+{
+    Delivered,  // the listener handled the message; *result holds its answer
+    NoListener, // nobody listens under that name (the cheap, common case)
+    Failed,     // a listener exists but the exchange failed or was refused
+};
+
+// Delivers one message to the listener of `name` and waits up to timeoutMs for it
+// to be handled. Without a listener it costs one failed file-status look-up.
+// data may be null when size is 0; result (may be null) receives the answer.
+LocalSendResult SendLocalMessage(const char* name, intptr_t tag, const void* data, size_t size,
+                                 intptr_t* result = nullptr, int timeoutMs = kDefaultLocalSendTimeoutMs);
+
+// The receiving end. Single-threaded: open it, then call Poll from the owner's loop.
+class LocalListener
+{
+public:
+    // Called once per accepted message; the bytes live until it returns. Its result
+    // is sent back to the sender.
+    using tHandler = std::function<intptr_t(intptr_t tag, const void* data, size_t size)>;
+
+    LocalListener();
+    ~LocalListener(); // closes
+    LocalListener(const LocalListener&) = delete;
+    LocalListener& operator=(const LocalListener&) = delete;
+
+    // Binds `name` in the runtime folder. Fails when another listener of that name
+    // is alive or the path is taken by something that is not a socket; a stale
+    // socket left by a dead listener is replaced.
+    bool Open(const char* name);
+    // Stops listening and removes the endpoint (only if it is still ours).
+    void Close();
+    bool IsOpen() const { return fd >= 0; }
+    const std::string& Path() const { return path; }
+
+    // Peers of other users are refused. The allowed user is this process's user
+    // unless replaced here (tests).
+    void SetAllowedUser(uint32_t uid) { allowedUid = uid; }
+
+    // Waits up to timeoutMs (0: only look, negative: no limit) for senders, then
+    // handles every pending one. Returns the number of messages handled; 0 also
+    // when a signal interrupted the wait. -1 when not open.
+    int Poll(int timeoutMs, const tHandler& handler);
+
+    // Senders turned away (wrong user, malformed or oversized message) since Open.
+    size_t RefusedCount() const { return refused; }
+    // Why the last Open failed or the last peer was refused.
+    const std::string& LastError() const { return lastError; }
+
+private:
+    bool HandleConnection(intptr_t connection, const tHandler& handler);
+
+    intptr_t fd = -1; // the listening socket
+    uint64_t inode = 0;
+    uint32_t allowedUid;
+    size_t refused = 0;
+    std::string path;
+    std::string lastError;
+};
+} // namespace Platform
