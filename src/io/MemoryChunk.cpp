@@ -43,13 +43,13 @@ bool MemoryChunk::Read(IIOStream& stream)
         if (got < piece)
             break;
     }
-    if (delivered < length)
-    {
-        const uint32_t kept = static_cast<uint32_t>(std::min<uint64_t>(length, uint64_t(delivered) + ShortPayloadSlack));
+    // A short payload keeps its zero-filled tail up to the slack, as in one piece.
+    const uint32_t kept = static_cast<uint32_t>(std::min<uint64_t>(length, uint64_t(delivered) + ShortPayloadSlack));
+    if (kept < length)
         LogWarning("MemoryChunk::Read Chunk %u claims %u bytes, the stream ends after %u; kept %u", id, length,
                    delivered, kept);
-        SetSize(kept);
-    }
+    if (kept != Size() && !SetSize(kept))
+        return false;
     return true;
 }
 
