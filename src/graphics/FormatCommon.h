@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace Brellik::Graphic
+{
+class ImageData;
+}
+
 namespace Brellik::Graphic::FormatDetail
 {
 // Reads from a byte span and never past its end. Reads beyond the end deliver
@@ -115,6 +120,13 @@ bool ReadFileTail(const std::string& path, size_t count, std::vector<uint8_t>& o
 // Writes the bytes as the whole file through FileStream. Logs and returns false
 // when the file cannot be created or not every byte was written.
 bool WriteWholeFile(const char* who, const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Expands any image to 8-bit RGBA rows (width × height × 4 bytes, top row first):
+// palettes applied, 5- and 4-bit channels widened. Alpha comes from the mask when
+// one is given (its pixel values), else from A8R8G8B8 pixels, else 255; with
+// useKey, palette pixels equal to the colour key index of a transparent image get
+// alpha 0. False for images without pixels or of an unknown format.
+bool ImageToRGBA(const ImageData& image, const ImageData* mask, bool useKey, std::vector<uint8_t>& out);
 
 // Builds a file in memory, little-endian; writers patch sizes in place afterwards.
 class ByteWriter
