@@ -1,0 +1,93 @@
+// One element of a parsed XML tree. Comments and declarations are elements with
+// an empty name whose content is their whole tag text.
+//
+// Attribute values are stored with entities encoded and decoded on the way out, so
+// GetAttribute returns the text as it was meant. Every walk over the tree (Find,
+// Next, copies, destruction) is iterative: depth comes from the file.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Brellik::Strings
+{
+
+class XML;
+
+class XMLElement
+{
+public:
+    using tAttribute = std::pair<std::string, std::string>; // name, value as stored (encoded)
+    using tChildren = std::vector<std::unique_ptr<XMLElement>>;
+
+    XMLElement() = default;
+    // The content is stored as given, without decoding; the element has no parent.
+    explicit XMLElement(std::string name, std::string content = std::string());
+    // Same as assigning to an empty element.
+    XMLElement(const XMLElement& other);
+    // Copies name, CDATA flag, content, parent pointer and attributes, and appends
+    // deep copies of the other's children; this element's own children are kept.
+    XMLElement& operator=(const XMLElement& other);
+    virtual ~XMLElement();
+
+    // A deep, detached copy (no parent); the copied children point to their new parents.
+    std::unique_ptr<XMLElement> Clone() const;
+
+    const std::string& GetName() const { return name; }
+    const std::string& GetContent() const { return content; }
+    bool IsCDATA() const { return cdata; }
+    XMLElement* GetParent() const { return parent; }
+
+    // Without decode the content becomes the text. With decode each reference from
+    // "&" to ";" goes through DecodeEntities (an unknown one stays as written); an
+    // "&" without a closing ";" swallows the rest. Clears the CDATA flag.
+    void SetContent(const std::string& text, bool decode);
+    // Appends the text, decoded as SetContent does; the content present is left as is.
+    void AppendContent(const std::string& text, bool decode);
+
+    // Exact name match; the decoded value, or an empty text when absent.
+    std::string GetAttribute(const std::string& name) const;
+    bool HasAttribute(const std::string& name) const;
+    // Stores EncodeEntities(value): in place for an existing name, else appended.
+    void SetAttribute(const std::string& name, const std::string& value);
+    const std::vector<tAttribute>& Attributes() const { return attributes; }
+
+    // Takes ownership, sets the parent and appends; returns the element (null for null).
+    XMLElement* AddChild(std::unique_ptr<XMLElement> element);
+    const tChildren& Children() const { return children; }
+    XMLElement* FirstChild() const;
+    // Pre-order successor in the whole tree: first child, else next sibling, else the
+    // next sibling of the nearest ancestor that has one; null at the end.
+    XMLElement* Next() const;
+    // Depth-first, this element first; exact name match.
+    XMLElement* Find(const std::string& name);
+    const XMLElement* Find(const std::string& name) const;
+    // Moves every child, in order, to the end of the other's children. Refused (no
+    // change) when the other is this element or lies below it.
+    void MoveChildrenTo(XMLElement& other);
+
+    // Back to an empty element: name, content, flag, attributes and children dropped.
+    void Clear();
+
+    // The decoding of SetContent on its own.
+    static std::string DecodeText(const std::string& text);
+
+private:
+    friend class XML;
+
+    void AppendCopiesOf(const XMLElement& source);
+    void DeleteChildren();
+
+    std::string content;
+    bool cdata = false;
+    XMLElement* parent = nullptr; // not owned
+    std::vector<tAttribute> attributes;
+    tChildren children;
+    std::string name;
+    size_t indexInParent = 0; // position in parent->children, for Next
+};
+
+} // namespace Brellik::Strings
