@@ -1,0 +1,192 @@
+// GUI::Component: one element of the GUI tree. Adds geometry, caption, identifier,
+// state flags, colours, the handling of component events and the output events
+// every component generates, and per-type output handlers.
+//
+// Ownership: the parent container owns a component once it is added; the font,
+// the owner, listeners and handler objects are not owned. A handler object must
+// stay alive while registered (or unregister with RemoveHandlers).
+#pragma once
+
+#include "gui/ComponentContainer.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class XFont;
+
+namespace Brellik
+{
+class IEnvironment;
+}
+
+namespace Brellik::Strings
+{
+class XMLElement;
+}
+
+namespace GUI
+{
+// Interface of objects a factory can copy.
+class ICloneAble
+{
+public:
+    virtual ~ICloneAble() = default;
+    virtual ICloneAble* Clone() const = 0;
+
+    // Factory class name of the object.
+    std::string ClassName;
+};
+
+// Number of entries of the colour table (the colour indices of the skin).
+inline constexpr int ComponentColorCount = 34;
+
+class Component : public ComponentContainer, public ICloneAble, public EventListener<ComponentEvent>
+{
+public:
+    explicit Component(int32_t id = 0);
+    Component(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id = 0);
+    explicit Component(const std::string& caption);
+    ~Component() override;
+
+    Component* Clone() const override;
+
+    // Container operations with a component's own behaviour.
+    void Add(Component* child) override;
+    // Detaches silently (no CET_REMOVED).
+    void Remove(Component* child) override;
+    // Deletes all children at once.
+    void RemoveAllChildren() override;
+    using ComponentContainer::ProcessEvent;
+    bool ProcessEvent(const ComponentEvent& event) override;
+
+    // Operations every component adds, in this order.
+    virtual Component* FindComponent(int32_t id);
+    virtual bool Notify(int32_t type, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
+    virtual void GenerateEvent(int32_t type, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
+    virtual std::string GetCaption();
+    virtual uint32_t ModifyStyle(uint32_t add, uint32_t remove);
+    virtual uint32_t ModifyFlags(uint32_t add, uint32_t remove);
+    virtual void SetTextAlignment(int32_t value);
+    // Grows (or shrinks) a client size by the edges into an outer size.
+    virtual void AdjustSize(tSize& size, bool grow);
+    virtual void RecalcClientRect();
+    virtual void Update(float elapsedSeconds);
+    virtual bool IsInsideClient(tPoint point);
+    virtual bool IsMouseOver();
+    virtual bool IsInside(tPoint point);
+    virtual void SetSize(int32_t width, int32_t height);
+    virtual void SetCaption(const std::string& caption);
+    virtual void SetCaption(const char* caption);
+    // Side numbers are the edge piece indices: 1 top, 3 left, 4 right, 6 bottom.
+    virtual int GetEdgeWidth(int side);
+    virtual int GetEdgeHeight(int side);
+    // The description attributes are read and written by the description format
+    // (GUIComponent and the widgets); the base component has none of its own yet.
+    virtual void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment);
+    virtual void WriteXML(Brellik::Strings::XMLElement* element);
+    virtual void SetFont(XFont* font);
+
+    // Queued component events (QueueEvent) are processed by the update pass.
+    using EventListener<ComponentEvent>::QueueEvent;
+    using EventListener<OutputEvent>::QueueEvent;
+
+    // Non-virtual operations.
+    void Move(int32_t x, int32_t y);
+    void Enable(bool enable);
+    // Hides the component; a focus in it moves to the next tab stop of the parent.
+    void Hide();
+    uint32_t ModifyEdge(uint32_t add, uint32_t remove);
+    void SetClientSize(int32_t width, int32_t height);
+    bool IsHidden() const { return (Flags & CF_HIDDEN) != 0; }
+    bool IsDisabled() const { return (Flags & CF_DISABLED) != 0; }
+    bool IsDeleted() const { return (Flags & CF_DELETED) != 0; }
+    // Disabled or deleted itself or in an ancestor (by ParentComponent).
+    bool IsInputDead() const;
+    // Deleted itself or in an ancestor: destroyed at the next flush.
+    bool IsBeingDeleted() const;
+    // Asks the root for the focus when the component may have it.
+    void RequestFocus();
+
+    // Per-type output handlers: member function (taking const OutputEvent&) and
+    // object, called by SendLocalEvent before the listeners, in registration order.
+    // Registering the same pair twice for a type is ignored.
+    template <class T, class R>
+    void AddHandler(int32_t type, R (T::*function)(const OutputEvent&), T* object)
+    {
+        AddHandlerEntry(type, std::make_shared<MemberHandler<T, R>>(function, object));
+    }
+    template <class T, class R>
+    void RemoveHandler(int32_t type, R (T::*function)(const OutputEvent&), T* object)
+    {
+        MemberHandler<T, R> probe(function, object);
+        RemoveHandlerEntry(type, probe);
+    }
+    // Every handler registered with this object, for all types.
+    void RemoveHandlers(const void* object);
+    // Calls the handlers registered for the event's type.
+    void CallHandlers(const OutputEvent& event);
+
+    // Fields, in the order of the description (open to the displayer and widgets).
+    uint32_t Edge = 0;
+    uint32_t Style = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t DragX = 0;
+    int32_t DragY = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint32_t Flags = 0;
+    std::string Caption;
+    int32_t ID = 0;
+    int32_t HottipID = -1;
+    int32_t TextAlignment = 15;
+    uint32_t Colors[ComponentColorCount] = {};
+    bool ColorSet[ComponentColorCount] = {};
+    Component* ParentComponent = nullptr;
+    Component* Owner = nullptr;
+    XFont* Font = nullptr;
+
+protected:
+    // Copies the configuration of another component: everything but the tree
+    // (children, parents, root references), listeners and queued events. A copy
+    // owning the same children would destroy them twice.
+    Component(const Component& other);
+
+    struct Handler
+    {
+        virtual ~Handler() = default;
+        virtual void Call(const OutputEvent& event) const = 0;
+        virtual bool Same(const Handler& other) const = 0;
+        virtual const void* Object() const = 0;
+    };
+    template <class T, class R>
+    struct MemberHandler final : Handler
+    {
+        MemberHandler(R (T::*f)(const OutputEvent&), T* o) : function(f), object(o) {}
+        void Call(const OutputEvent& event) const override { (object->*function)(event); }
+        bool Same(const Handler& other) const override
+        {
+            auto* o = dynamic_cast<const MemberHandler*>(&other);
+            return o != nullptr && o->function == function && o->object == object;
+        }
+        const void* Object() const override { return object; }
+        R (T::*function)(const OutputEvent&);
+        T* object;
+    };
+    void AddHandlerEntry(int32_t type, std::shared_ptr<Handler> handler);
+    void RemoveHandlerEntry(int32_t type, const Handler& probe);
+
+    // Own handling of one event after the container routing.
+    bool HandleOwnEvent(const ComponentEvent& event);
+    bool StartDrag(const ComponentEvent& event);
+    // A point in this component's client (or outer) coordinates in the root's space.
+    tPoint ClientPointToRoot(tPoint point) const;
+    tPoint OuterPointToRoot(tPoint point) const;
+
+public:
+    std::map<int32_t, std::vector<std::shared_ptr<Handler>>> Handlers;
+};
+} // namespace GUI

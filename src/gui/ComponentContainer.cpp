@@ -1,0 +1,798 @@
+#include "gui/ComponentContainer.h"
+
+#include "core/Log.h"
+#include "gui/Component.h"
+
+#include <algorithm>
+
+namespace GUI
+{
+namespace
+{
+// Deliveries in progress anywhere in the GUI. Deleted components are destroyed only
+// while this is 0: a handler may delete the component whose event is on the stack.
+int sDispatchDepth = 0;
+
+// True when node is container or lies below it (following Parent links).
+bool IsWithin(const ComponentContainer* node, const ComponentContainer* container)
+{
+    for (const ComponentContainer* c = node; c != nullptr; c = c->GetParent())
+        if (c == container)
+            return true;
+    return false;
+}
+
+bool IsMouseRouted(int32_t type)
+{
+    switch (type)
+    {
+    case CET_MOUSE_MOVE:
+    case CET_MOUSE_WHEEL:
+    case CET_LBUTTON_DOWN:
+    case CET_LBUTTON_UP:
+    case CET_RBUTTON_DOWN:
+    case CET_RBUTTON_UP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The non-client form of a mouse event over a child's edge; 0 when it has none.
+int32_t NonClientType(int32_t type)
+{
+    switch (type)
+    {
+    case CET_MOUSE_MOVE:
+        return CET_NC_MOUSE_MOVE;
+    case CET_LBUTTON_DOWN:
+        return CET_NC_LBUTTON_DOWN;
+    case CET_LBUTTON_UP:
+        return CET_NC_LBUTTON_UP;
+    case CET_RBUTTON_DOWN:
+        return CET_NC_RBUTTON_DOWN;
+    case CET_RBUTTON_UP:
+        return CET_NC_RBUTTON_UP;
+    default:
+        return 0;
+    }
+}
+
+// A component that may be referenced by the root: alive, in this root's tree and
+// not inside a subtree waiting for deletion.
+bool IsUsableIn(Component* component, ComponentContainer* root)
+{
+    return component != nullptr && !component->IsBeingDeleted() && component->GetRoot() == root;
+}
+} // namespace
+
+ComponentContainer::DispatchScope::DispatchScope()
+{
+    ++sDispatchDepth;
+}
+
+ComponentContainer::DispatchScope::~DispatchScope()
+{
+    --sDispatchDepth;
+}
+
+bool ComponentContainer::IsDispatching()
+{
+    return sDispatchDepth > 0;
+}
+
+ComponentContainer::ComponentContainer() = default;
+
+ComponentContainer::~ComponentContainer()
+{
+    DestroyChildren();
+}
+
+void ComponentContainer::DestroyChildren()
+{
+    // Handlers may add children during the teardown; they go in a further round.
+    // The bound keeps a handler that always adds one from looping forever.
+    for (int round = 0; round < 8 && (!Children.empty() || !PendingDeletes.empty()); ++round)
+    {
+        std::vector<Component*> children = Children;
+        for (Component* child : children)
+            Delete(child);
+        FlushDeletesNow();
+    }
+}
+
+bool ComponentContainer::HasChild(const Component* child) const
+{
+    return std::find(Children.begin(), Children.end(), child) != Children.end();
+}
+
+void ComponentContainer::UnlinkChild(Component* child)
+{
+    auto it = std::find(Children.begin(), Children.end(), child);
+    if (it != Children.end())
+        Children.erase(it);
+    PendingDeletes.erase(std::remove(PendingDeletes.begin(), PendingDeletes.end(), child), PendingDeletes.end());
+    if (HoveredChild == child)
+        HoveredChild = nullptr;
+    if (ModalComponent == child)
+        ModalComponent = nullptr;
+}
+
+void ComponentContainer::ForgetSubtree(Component* component, bool notify)
+{
+    if (component == nullptr)
+        return;
+    if (HoveredChild == component)
+        HoveredChild = nullptr;
+    if (ModalComponent == component)
+        ModalComponent = nullptr;
+
+    ComponentContainer* root = GetRoot();
+    auto inside = [&](Component* c) { return c != nullptr && IsWithin(c, component); };
+
+    if (inside(root->ModalComponent))
+    {
+        if (notify)
+            root->SetModalComponent(nullptr);
+        root->ModalComponent = nullptr;
+    }
+    if (inside(root->FocusComponent))
+    {
+        if (notify)
+            root->SetFocus(nullptr);
+        if (inside(root->FocusComponent))
+        {
+            root->FocusComponent->Flags &= ~CF_FOCUSED;
+            root->FocusComponent = nullptr;
+        }
+    }
+    if (inside(root->MovingComponent))
+    {
+        root->MovingComponent->Flags &= ~CF_MOVING;
+        root->MovingComponent = nullptr;
+    }
+    if (inside(root->DragComponent))
+    {
+        // Without its image the drag is over.
+        root->DragComponent->Flags &= ~CF_MOVING;
+        root->DragComponent = nullptr;
+        root->DragSource = nullptr;
+    }
+    if (inside(root->DragSource))
+        root->DragSource = nullptr;
+    if (inside(root->CaptureComponent))
+    {
+        if (notify)
+            root->ReleaseCapture();
+        root->CaptureComponent = nullptr;
+    }
+}
+
+void ComponentContainer::Add(Component* child)
+{
+    if (child == nullptr)
+        return;
+    if (child->Parent != nullptr)
+    {
+        LogError("Component already has parent!");
+        return;
+    }
+    if (static_cast<ComponentContainer*>(child) == this)
+    {
+        LogError("Tried to add component to itself!");
+        return;
+    }
+    if (IsWithin(this, child))
+    {
+        // Would make a cycle: the tree walks up and down would never end.
+        LogError("ComponentContainer::Add Tried to add a component to its own descendant!");
+        return;
+    }
+    FlushDeletes();
+    child->Parent = this;
+    Children.push_back(child);
+    child->ProcessEvent(ComponentEvent(CET_ADDED));
+}
+
+void ComponentContainer::Remove(Component* child)
+{
+    if (child == nullptr || !HasChild(child))
+        return;
+    ForgetSubtree(child, true);
+    if (!HasChild(child))
+        return; // a handler took it away meanwhile
+    UnlinkChild(child);
+    child->ParentComponent = nullptr;
+    child->Parent = nullptr;
+    child->ProcessEvent(ComponentEvent(CET_REMOVED));
+}
+
+void ComponentContainer::RemoveAllChildren()
+{
+    std::vector<Component*> children = Children;
+    for (Component* child : children)
+    {
+        // Marked children stay for the flush that destroys them.
+        if (child->IsDeleted())
+            continue;
+        ForgetSubtree(child, false);
+        UnlinkChild(child);
+        child->ParentComponent = nullptr;
+        child->Parent = nullptr;
+    }
+}
+
+void ComponentContainer::Delete(Component* child)
+{
+    if (child == nullptr || child->IsDeleted() || !HasChild(child))
+        return;
+    child->Notify(OET_DELETED);
+    if (child->IsDeleted() || !HasChild(child))
+        return; // deleted or taken away by a handler
+    ForgetSubtree(child, true);
+    child->RemoveAllListeners();
+    PendingDeletes.push_back(child);
+    child->Flags |= CF_DELETED;
+}
+
+void ComponentContainer::DeleteChildren(bool onlyHidden)
+{
+    std::vector<Component*> children = Children;
+    for (Component* child : children)
+        if (!onlyHidden || child->IsHidden())
+            Delete(child);
+    FlushDeletes();
+}
+
+void ComponentContainer::ToggleChildrenVisibility()
+{
+    for (Component* child : Children)
+        if (!child->IsDeleted())
+            child->Flags ^= CF_HIDDEN;
+}
+
+void ComponentContainer::EnableInput(bool enable)
+{
+    InputBlocked = !enable;
+}
+
+ComponentContainer* ComponentContainer::GetRoot()
+{
+    ComponentContainer* c = this;
+    while (c->Parent != nullptr)
+        c = c->Parent;
+    return c;
+}
+
+void ComponentContainer::SetModalComponent(Component* component)
+{
+    ComponentContainer* root = GetRoot();
+    if (component != nullptr && !IsUsableIn(component, root))
+        return;
+    root->ModalComponent = component;
+}
+
+bool ComponentContainer::IsBlockedByModal(Component* component)
+{
+    Component* modal = GetRoot()->ModalComponent;
+    if (modal == nullptr || component == modal)
+        return false;
+    return !IsDescendantOf(component, modal) && !IsDescendantOf(modal, component);
+}
+
+bool ComponentContainer::SendLocalEvent(Component* component, int32_t id, int32_t type, intptr_t p1, intptr_t p2,
+                                        intptr_t p3, intptr_t p4)
+{
+    DispatchScope scope;
+    OutputEvent event;
+    event.Type = type;
+    event.ComponentID = id;
+    event.Param1 = p1;
+    event.Param2 = p2;
+    event.Param3 = p3;
+    event.Param4 = p4;
+    event.Component = component;
+    if (component != nullptr)
+        component->CallHandlers(event);
+    return SendEvent(event);
+}
+
+void ComponentContainer::BroadcastEvent(Component* component, int32_t id, int32_t type, intptr_t p1, intptr_t p2,
+                                        intptr_t p3, intptr_t p4)
+{
+    DispatchScope scope;
+    ComponentContainer* root = GetRoot();
+    // A root broadcasting for itself reaches its listeners once, through SendLocalEvent.
+    if (root != this)
+    {
+        OutputEvent event;
+        event.Type = type;
+        event.ComponentID = id;
+        event.Param1 = p1;
+        event.Param2 = p2;
+        event.Param3 = p3;
+        event.Param4 = p4;
+        event.Component = component;
+        root->SendEvent(event);
+    }
+    SendLocalEvent(component, id, type, p1, p2, p3, p4);
+}
+
+bool ComponentContainer::ProcessEvent(const OutputEvent&)
+{
+    return false;
+}
+
+bool ComponentContainer::RouteInRoot(const ComponentEvent& event, bool& result)
+{
+    result = true;
+    if (DragComponent != nullptr)
+    {
+        if (event.Type != CET_MOUSE_MOVE)
+            return true;
+        Component* image = DragComponent;
+        if (event.MouseButtons != 0)
+        {
+            image->Move(event.X, event.Y);
+            image->DragX = event.X;
+            image->DragY = event.Y;
+            return true;
+        }
+        // Drop. The drag state ends before anyone hears of it.
+        tDragInfo info;
+        info.Source = DragSource;
+        info.Image = image;
+        if (DragSource != nullptr)
+        {
+            info.X = DragSource->DragX;
+            info.Y = DragSource->DragY;
+        }
+        DragComponent = nullptr;
+        DragSource = nullptr;
+        Component* target = ComponentAt(tPoint{event.X, event.Y}, true, true);
+        if (target != nullptr && (target->Flags & CF_DROP_TARGET) != 0)
+        {
+            target->Notify(OET_DROPPED, reinterpret_cast<intptr_t>(&info));
+            target->GenerateEvent(OET_DROPPED, reinterpret_cast<intptr_t>(&info));
+        }
+        else
+            image->GenerateEvent(OET_DRAG_CANCELLED, reinterpret_cast<intptr_t>(&info));
+        image->Flags &= ~CF_MOVING;
+        if (image->Parent != nullptr)
+            image->Parent->Delete(image);
+        return true;
+    }
+    if (MovingComponent != nullptr)
+    {
+        if (event.Type != CET_MOUSE_MOVE)
+            return true;
+        Component* moving = MovingComponent;
+        if (event.MouseButtons == 0)
+        {
+            moving->Flags &= ~CF_MOVING;
+            MovingComponent = nullptr;
+            return true;
+        }
+        const int32_t x = moving->X + event.X - moving->DragX;
+        const int32_t y = moving->Y + event.Y - moving->DragY;
+        moving->DragX = event.X;
+        moving->DragY = event.Y;
+        moving->Move(x, y);
+        return true;
+    }
+    if (CaptureComponent != nullptr && IsMouseRouted(event.Type))
+    {
+        Component* holder = CaptureComponent;
+        tPoint point{event.X, event.Y};
+        ScreenToComponent(point, holder);
+        const bool inside = holder->IsInside(point);
+        if (inside && (holder->Flags & CF_MOUSE_OVER) == 0)
+        {
+            holder->Flags |= CF_MOUSE_OVER;
+            holder->ProcessEvent(ComponentEvent(CET_MOUSE_ENTER, point.X - holder->ClientRect.Left,
+                                                point.Y - holder->ClientRect.Top));
+        }
+        else if (!inside && (holder->Flags & CF_MOUSE_OVER) != 0)
+        {
+            holder->Flags &= ~CF_MOUSE_OVER;
+            holder->ProcessEvent(ComponentEvent(CET_MOUSE_LEAVE));
+        }
+        ComponentEvent converted = event;
+        converted.X = point.X;
+        converted.Y = point.Y;
+        holder->ProcessEvent(converted);
+        return true;
+    }
+    return false;
+}
+
+bool ComponentContainer::ProcessEvent(const ComponentEvent& event)
+{
+    DispatchScope scope;
+    if (InputBlocked)
+        return true;
+    if (Parent == nullptr)
+    {
+        bool result = false;
+        if (RouteInRoot(event, result))
+            return result;
+    }
+
+    if (event.Type == CET_MOUSE_LEAVE)
+    {
+        if (Component* hovered = HoveredChild)
+        {
+            HoveredChild = nullptr;
+            hovered->Flags &= ~CF_MOUSE_OVER;
+            hovered->ProcessEvent(ComponentEvent(CET_MOUSE_LEAVE));
+        }
+        return false;
+    }
+    if (!IsMouseRouted(event.Type))
+        return false;
+
+    const tPoint point{event.X, event.Y};
+    Component* child = nullptr;
+    for (auto it = Children.rbegin(); it != Children.rend(); ++it)
+    {
+        Component* c = *it;
+        if ((c->Flags & (CF_HIDDEN | CF_DELETED | CF_NO_HIT)) != 0)
+            continue;
+        if (c->IsInside(tPoint{point.X - c->X, point.Y - c->Y}))
+        {
+            child = c;
+            break;
+        }
+    }
+    if (child != nullptr && IsBlockedByModal(child))
+        return false;
+    if (child != HoveredChild)
+    {
+        Component* old = HoveredChild;
+        HoveredChild = child;
+        if (old != nullptr)
+        {
+            old->Flags &= ~CF_MOUSE_OVER;
+            old->ProcessEvent(ComponentEvent(CET_MOUSE_LEAVE));
+        }
+    }
+    if (child == nullptr)
+        return false;
+
+    ComponentEvent routed = event;
+    const tPoint client{point.X - child->X - child->ClientRect.Left, point.Y - child->Y - child->ClientRect.Top};
+    if (!child->IsInsideClient(client))
+    {
+        const int32_t nonClient = NonClientType(event.Type);
+        if (nonClient == 0)
+            return false; // a wheel over an edge goes nowhere
+        routed.Type = nonClient;
+        routed.X = point.X - child->X;
+        routed.Y = point.Y - child->Y;
+        child->ProcessEvent(routed);
+        return true;
+    }
+    routed.X = client.X;
+    routed.Y = client.Y;
+    return child->ProcessEvent(routed);
+}
+
+void ComponentContainer::SetCapture(Component* component)
+{
+    ComponentContainer* root = GetRoot();
+    if (root != this)
+    {
+        root->SetCapture(component);
+        return;
+    }
+    if (component == nullptr)
+    {
+        ReleaseCapture();
+        return;
+    }
+    if (component == CaptureComponent || !IsUsableIn(component, this))
+        return;
+    DispatchScope scope;
+    Component* old = CaptureComponent;
+    CaptureComponent = component;
+    if (old != nullptr)
+        old->Notify(OET_CAPTURE_LOST, reinterpret_cast<intptr_t>(component));
+    if (CaptureComponent == component)
+        component->Notify(OET_CAPTURE_GAINED);
+}
+
+void ComponentContainer::ReleaseCapture()
+{
+    ComponentContainer* root = GetRoot();
+    if (root != this)
+    {
+        root->ReleaseCapture();
+        return;
+    }
+    Component* old = CaptureComponent;
+    if (old == nullptr)
+        return;
+    DispatchScope scope;
+    CaptureComponent = nullptr;
+    old->Notify(OET_CAPTURE_LOST, 0);
+}
+
+void ComponentContainer::ScreenToClient(tPoint& point, Component* component)
+{
+    for (Component* c = component; c != nullptr; c = c->ParentComponent)
+    {
+        point.X -= c->X + c->ClientRect.Left;
+        point.Y -= c->Y + c->ClientRect.Top;
+    }
+}
+
+void ComponentContainer::ScreenToComponent(tPoint& point, Component* component)
+{
+    if (component == nullptr)
+        return;
+    point.X -= component->X;
+    point.Y -= component->Y;
+    for (Component* c = component->ParentComponent; c != nullptr; c = c->ParentComponent)
+    {
+        point.X -= c->X + c->ClientRect.Left;
+        point.Y -= c->Y + c->ClientRect.Top;
+    }
+}
+
+void ComponentContainer::ClientToScreenRect(tRect& rect, Component* component)
+{
+    tPoint offset{0, 0};
+    ClientToScreen(offset, component);
+    rect.Offset(offset.X, offset.Y);
+}
+
+void ComponentContainer::ClientToScreen(tPoint& point, Component* component)
+{
+    for (Component* c = component; c != nullptr; c = c->ParentComponent)
+    {
+        point.X += c->X + c->ClientRect.Left;
+        point.Y += c->Y + c->ClientRect.Top;
+    }
+}
+
+void ComponentContainer::GetClientRect(tRect& rect)
+{
+    rect = tRect{0, 0, ClientRect.Width(), ClientRect.Height()};
+}
+
+void ComponentContainer::GetClientOffset(tPoint& point)
+{
+    point = tPoint{ClientRect.Left, ClientRect.Top};
+}
+
+void ComponentContainer::SetFocus(Component* component)
+{
+    ComponentContainer* root = GetRoot();
+    if (root != this)
+    {
+        root->SetFocus(component);
+        return;
+    }
+    if (component == FocusComponent)
+        return;
+    if (component != nullptr && !IsUsableIn(component, this))
+        return;
+    DispatchScope scope;
+    Component* old = FocusComponent;
+    FocusComponent = component;
+    if (old != nullptr)
+    {
+        old->Flags &= ~CF_FOCUSED;
+        old->ProcessEvent(ComponentEvent(CET_FOCUS_LOST));
+        old->GenerateEvent(OET_FOCUS_LOST, reinterpret_cast<intptr_t>(component));
+    }
+    // A handler of the old focus may have moved the focus elsewhere.
+    if (component == nullptr || FocusComponent != component)
+        return;
+    component->Flags |= CF_FOCUSED;
+    component->ProcessEvent(ComponentEvent(CET_FOCUS_GAINED));
+    component->GenerateEvent(OET_FOCUS_GAINED, reinterpret_cast<intptr_t>(old));
+}
+
+Component* ComponentContainer::GetFocus()
+{
+    return GetRoot()->FocusComponent;
+}
+
+Component* ComponentContainer::ComponentAt(tPoint point, bool deep, bool skipNoHit)
+{
+    const uint32_t skip = CF_HIDDEN | CF_DELETED | (skipNoHit ? CF_NO_HIT : 0u);
+    ComponentContainer* container = this;
+    Component* found = nullptr;
+    for (;;)
+    {
+        Component* hit = nullptr;
+        for (auto it = container->Children.rbegin(); it != container->Children.rend(); ++it)
+        {
+            Component* c = *it;
+            if ((c->Flags & skip) == 0 && c->IsInside(tPoint{point.X - c->X, point.Y - c->Y}))
+            {
+                hit = c;
+                break;
+            }
+        }
+        if (hit == nullptr)
+            return found;
+        found = hit;
+        if (!deep)
+            return found;
+        point.X -= hit->X + hit->ClientRect.Left;
+        point.Y -= hit->Y + hit->ClientRect.Top;
+        container = hit;
+    }
+}
+
+bool ComponentContainer::IsDescendantOf(const Component* component, const Component* ancestor)
+{
+    if (component == nullptr || ancestor == nullptr)
+        return false;
+    // Owner links can form cycles (a component owned by its own child after a
+    // re-parenting), so walk with a visited list instead of following blindly.
+    std::vector<const Component*> visited;
+    std::vector<const Component*> pending{component};
+    while (!pending.empty())
+    {
+        const Component* c = pending.back();
+        pending.pop_back();
+        for (const Component* next : {c->ParentComponent, c->Owner})
+        {
+            if (next == nullptr || std::find(visited.begin(), visited.end(), next) != visited.end())
+                continue;
+            if (next == ancestor)
+                return true;
+            visited.push_back(next);
+            pending.push_back(next);
+        }
+    }
+    return false;
+}
+
+tRect ComponentContainer::GetScreenRect(const Component* component)
+{
+    if (component == nullptr)
+        return tRect{};
+    tRect rect{0, 0, component->Width, component->Height};
+    rect.Offset(component->X, component->Y);
+    for (const Component* c = component->ParentComponent; c != nullptr; c = c->ParentComponent)
+        rect.Offset(c->X + c->ClientRect.Left, c->Y + c->ClientRect.Top);
+    return rect;
+}
+
+void ComponentContainer::CollectTabStops(Component* current, bool backwards, bool& passed, Component*& afterCurrent,
+                                         Component*& first)
+{
+    const size_t count = Children.size();
+    for (size_t n = 0; n < count && afterCurrent == nullptr; ++n)
+    {
+        Component* child = Children[backwards ? count - 1 - n : n];
+        const bool holdsCurrent = current != nullptr && IsWithin(current, child);
+        if (child->IsHidden() || child->IsDeleted())
+        {
+            if (holdsCurrent)
+                passed = true;
+            continue;
+        }
+        if (child == current)
+            passed = true;
+        if ((child->Flags & CF_TAB_STOP) != 0)
+        {
+            if (child == current || child->IsInputDead())
+                continue;
+            if (passed)
+                afterCurrent = child;
+            else if (first == nullptr)
+                first = child;
+            continue;
+        }
+        if (!child->IsInputDead())
+            child->CollectTabStops(current, backwards, passed, afterCurrent, first);
+        else if (holdsCurrent)
+            passed = true;
+    }
+}
+
+Component* ComponentContainer::NextFocusable(Component* current, bool backwards)
+{
+    if (Children.empty())
+        return nullptr;
+    bool passed = false;
+    Component* afterCurrent = nullptr;
+    Component* first = nullptr;
+    CollectTabStops(current, backwards, passed, afterCurrent, first);
+    if (afterCurrent != nullptr)
+        return afterCurrent;
+    if (first != nullptr)
+        return first;
+    return current;
+}
+
+void ComponentContainer::FlushDeletes()
+{
+    if (sDispatchDepth > 0)
+        return;
+    FlushDeletesNow();
+}
+
+void ComponentContainer::FlushDeletesNow()
+{
+    std::vector<Component*> children = Children;
+    for (Component* child : children)
+        if (!child->IsDeleted() && HasChild(child))
+            child->FlushDeletesNow();
+    while (!PendingDeletes.empty())
+    {
+        std::vector<Component*> pending;
+        pending.swap(PendingDeletes);
+        for (Component* child : pending)
+        {
+            UnlinkChild(child);
+            // Destructors may fire handlers; anything they delete waits for the next round.
+            DispatchScope scope;
+            delete child;
+        }
+    }
+}
+
+void ComponentContainer::QueueComponentEvent(const ComponentEvent& event)
+{
+    QueuedEvents.push_back(event);
+}
+
+void ComponentContainer::ProcessComponentQueue()
+{
+    std::list<ComponentEvent> events;
+    events.swap(QueuedEvents);
+    for (const ComponentEvent& event : events)
+        ProcessEvent(event);
+}
+
+void ComponentContainer::VisitForUpdate(Component* component, float elapsedSeconds)
+{
+    component->Update(elapsedSeconds);
+    size_t i = 0;
+    while (i < component->Children.size())
+    {
+        Component* child = component->Children[i];
+        if (!child->IsDeleted())
+            VisitForUpdate(child, elapsedSeconds);
+        i = NextIndexAfter(component->Children, child, i);
+    }
+    if (!component->IsDeleted())
+    {
+        component->EventListener<ComponentEvent>::ProcessQueuedEvents();
+        component->ProcessComponentQueue();
+    }
+}
+
+size_t ComponentContainer::NextIndexAfter(const std::vector<Component*>& children, Component* visited, size_t index)
+{
+    // Children added or removed by the visit shift the vector: continue after the
+    // visited child wherever it is now, or at its old place when it is gone.
+    auto it = std::find(children.begin(), children.end(), visited);
+    if (it != children.end())
+        return static_cast<size_t>(it - children.begin()) + 1;
+    return index;
+}
+
+void ComponentContainer::UpdateTree(float elapsedSeconds)
+{
+    {
+        DispatchScope scope;
+        size_t i = 0;
+        while (i < Children.size())
+        {
+            Component* child = Children[i];
+            if (!child->IsDeleted())
+                VisitForUpdate(child, elapsedSeconds);
+            i = NextIndexAfter(Children, child, i);
+        }
+        ProcessComponentQueue();
+    }
+    FlushDeletes();
+}
+} // namespace GUI
