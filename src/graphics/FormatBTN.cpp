@@ -76,6 +76,13 @@ std::unique_ptr<ImageSet> CFormatBTN::LoadSet(const std::string& path)
         return nullptr;
     const int width = file.ReadU16();
     const int height = file.ReadU16();
+    // Missing pixel bytes are zero, but a file without its whole size header is no image.
+    if (file.IsEnd())
+    {
+        LogError("CFormatBTN::Load %s: file too short for its header", path.c_str());
+        file.Close();
+        return nullptr;
+    }
     if (!CheckImageSize("CFormatBTN::Load", width, height, true))
     {
         file.Close();

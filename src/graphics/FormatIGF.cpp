@@ -181,6 +181,12 @@ std::unique_ptr<ImageSet> CFormatIGF::LoadSet(const std::string& path)
     if (!file.Open(path, IIOStream::OpenRead))
         return nullptr;
     const uint8_t version = file.ReadU8();
+    if (file.IsEnd())
+    {
+        LogError("CFormatIGF::Load %s: empty file", path.c_str());
+        file.Close();
+        return nullptr;
+    }
     if (version != 1 && version != 5 && version != 6 && version != 7)
     {
         // Not an error: an image of another version is read as empty.
@@ -192,6 +198,13 @@ std::unique_ptr<ImageSet> CFormatIGF::LoadSet(const std::string& path)
     const int width = file.ReadU16();
     const int height = file.ReadU16();
     file.ReadU32();
+    // Missing pixel bytes are zero, but a file without its whole header is no image.
+    if (file.IsEnd())
+    {
+        LogError("CFormatIGF::Load %s: file too short for its header", path.c_str());
+        file.Close();
+        return nullptr;
+    }
     const ImageFormat format = FormatForDepth(depth);
     if (format == FormatNone)
     {
