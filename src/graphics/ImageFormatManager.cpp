@@ -12,8 +12,10 @@ ImageFormatManager& ImageFormatManager::Instance()
     return manager;
 }
 
-ImageFormatManager::ImageFormatManager()
+ImageFormatManager::ImageFormatManager(bool registerFormats)
 {
+    if (!registerFormats)
+        return;
     RegisterOwnFormats(*this);
     RegisterStandardFormats(*this);
 }

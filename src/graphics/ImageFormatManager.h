@@ -37,7 +37,8 @@ public:
     // The process-wide instance, created on first use with all formats registered.
     static ImageFormatManager& Instance();
 
-    ImageFormatManager();
+    // registerFormats false: an empty registry (for tests and tools that bring their own).
+    explicit ImageFormatManager(bool registerFormats = true);
     ImageFormatManager(const ImageFormatManager&) = delete;
     ImageFormatManager& operator=(const ImageFormatManager&) = delete;
     ~ImageFormatManager() override;
