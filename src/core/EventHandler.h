@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <list>
+#include <type_traits>
 #include <utility>
 
 namespace Brellik
@@ -19,8 +20,11 @@ public:
     class Handler
     {
     public:
-        template <class C>
-        Handler(C* context, void (C::*function)(const T&)) : m_Context(context), m_Invoke(&Invoke<C>)
+        // The object may be of a class derived from the function's class.
+        template <class C, class M>
+            requires std::is_base_of_v<M, C>
+        Handler(C* context, void (M::*function)(const T&))
+            : m_Context(static_cast<M*>(context)), m_Invoke(&Invoke<M>)
         {
             static_assert(sizeof(function) <= sizeof(m_Function), "member function pointer too large");
             std::memcpy(m_Function, &function, sizeof(function));
@@ -62,13 +66,13 @@ public:
     // Hands every queued record, in order, to every handler.
     virtual void ProcessQueuedEvents() = 0;
 
-    template <class C>
-    void AddEventHandler(C* context, void (C::*function)(const T&))
+    template <class C, class M>
+    void AddEventHandler(C* context, void (M::*function)(const T&))
     {
         AddEventHandler(Handler(context, function));
     }
-    template <class C>
-    void RemoveEventHandler(C* context, void (C::*function)(const T&))
+    template <class C, class M>
+    void RemoveEventHandler(C* context, void (M::*function)(const T&))
     {
         RemoveEventHandler(Handler(context, function));
     }

@@ -1,7 +1,8 @@
 #include "platform/DynamicLibrary.h"
 
+#include "platform/FileSystem.h"
+
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -13,11 +14,7 @@ thread_local std::string t_lastError;
 
 std::string ProgramFolder()
 {
-    char buffer[4096];
-    ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0)
-        return std::string();
-    std::string path(buffer, static_cast<size_t>(length));
+    std::string path = GetProgramPath();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }

@@ -65,6 +65,28 @@ TEST(EventHandler, PairsAreObjectAndFunction)
     EXPECT_EQ(journal, (Journal{"a'1", "b:1"}));
 }
 
+TEST(EventHandler, ObjectsOfDerivedClassesBindBaseFunctions)
+{
+    struct Other
+    {
+        virtual ~Other() = default;
+        int other = 0;
+    };
+    struct Derived : Other, Watcher
+    {
+        using Watcher::Watcher;
+    };
+    RenderFrame frame;
+    Journal journal;
+    Derived d("d", journal, frame);
+    frame.AddEventHandler(&d, &Watcher::OnFrame);
+    frame.AddEventHandler(static_cast<Watcher*>(&d), &Watcher::OnFrame); // the same pair
+    frame.SendEvent({1, 0, 0, 0});
+    frame.RemoveEventHandler(&d, &Watcher::OnFrame);
+    frame.SendEvent({3, 0, 0, 0});
+    EXPECT_EQ(journal, (Journal{"d:1"}));
+}
+
 TEST(EventHandler, HandlerRemovingItselfIsCalledThisTimeOnly)
 {
     RenderFrame frame;
