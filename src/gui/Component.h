@@ -83,8 +83,8 @@ public:
     // Side numbers are the edge piece indices: 1 top, 3 left, 4 right, 6 bottom.
     virtual int GetEdgeWidth(int side);
     virtual int GetEdgeHeight(int side);
-    // The description attributes are read and written by the description format
-    // (GUIComponent and the widgets); the base component has none of its own yet.
+    // Reading and writing the description attributes belongs to the description
+    // format, which is not built yet: for now both do nothing.
     virtual void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment);
     virtual void WriteXML(Brellik::Strings::XMLElement* element);
     virtual void SetFont(XFont* font);

@@ -164,7 +164,8 @@ void ComponentContainer::ForgetSubtree(Component* component, bool notify)
     {
         if (notify)
             root->ReleaseCapture();
-        root->CaptureComponent = nullptr;
+        if (inside(root->CaptureComponent))
+            root->CaptureComponent = nullptr;
     }
 }
 
