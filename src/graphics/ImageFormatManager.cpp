@@ -97,6 +97,4 @@ void RegisterOwnFormats(ImageFormatManager& manager)
     manager.AddFormat(igf.GetName(), &igf);
 }
 
-// Stand-in until StandardFormats.cpp defines it; the real definition wins at link time.
-__attribute__((weak)) void RegisterStandardFormats(ImageFormatManager&) {}
 } // namespace Brellik::Graphic

@@ -190,6 +190,13 @@ TEST_F(ImageFormatManagerFiles, SaveIgnoresTheExtension)
     {
         EXPECT_EQ(bytes[0], 'B');
         EXPECT_EQ(bytes[1], 'M');
+        // Recognised by its first bytes before TGA looks at the name.
+        EXPECT_EQ(manager.GetFormatName(path), "BMP Image");
+        IAbstractFormat* used = nullptr;
+        std::unique_ptr<ImageData> back = manager.LoadImage(path, &used);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(used, manager.GetFormat("BMP Image"));
+        EXPECT_EQ(back->width, 2);
     }
     else
         EXPECT_EQ(bytes, (std::vector<uint8_t>{2, 0, 2, 0, 0, 0, 0, 0})); // BTN
