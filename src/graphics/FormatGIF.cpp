@@ -175,7 +175,9 @@ struct CFormatGIF::tPicture
 bool CFormatGIF::DecodePicture(ByteReader& in, int minCodeSize, tPicture& picture)
 {
     SubBlockBits bits(in);
-    if (minCodeSize < 1 || minCodeSize > 8)
+    // Pictures use at most 8 bits, but encoders may start at up to 11 (12-bit codes);
+    // literal codes above 255 keep their low byte.
+    if (minCodeSize < 1 || minCodeSize > 11)
     {
         bits.Finish();
         return false;
@@ -359,9 +361,8 @@ std::unique_ptr<ImageSet> CFormatGIF::LoadFromMemory(const uint8_t* data, size_t
             palette.Create(256);
             ReadColorTable(in, 2 << (desc.flags & 7), palette);
         }
+        // A file cut inside the picture still gives its frame, the missing data zero.
         const int minCodeSize = in.U8();
-        if (in.Short())
-            break;
 
         if (used + framePixels > budget)
         {

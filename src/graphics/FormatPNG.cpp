@@ -78,7 +78,17 @@ bool ReadPng(std::FILE* file, tPngInput& input, tPngResult& result)
         result.pixels = nullptr;
         return false;
     }
+    // Bounds for hostile headers: image sides, and the memory one ancillary chunk
+    // (text, profiles) may take, so a 57-byte file cannot ask for gigabytes.
     png_set_user_limits(png, static_cast<uint32_t>(MaxImageSide), static_cast<uint32_t>(MaxImageSide));
+    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+    png_set_chunk_cache_max(png, 1000);
+    // Ancillary chunks other than tRNS are of no use here; skipping them unread means a
+    // lying chunk length costs nothing (libpng would allocate the declared size first).
+    static const png_byte kIgnored[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
+                                       "sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt\0";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnored, static_cast<int>(sizeof(kIgnored) / 5));
     if (file)
         png_init_io(png, file);
     else
