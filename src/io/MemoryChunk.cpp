@@ -5,6 +5,12 @@
 
 #include <algorithm>
 
+namespace
+{
+// Largest step of the piecewise read: large enough to keep honest big chunks fast.
+constexpr uint32_t PieceSize = 64 * 1024;
+} // namespace
+
 // A payload that fits the stream, or that is short enough for a zero-filled tail of
 // at most ShortPayloadSlack bytes, is read in one piece at its declared length. A
 // longer claim than the stream can hold (a damaged or hostile file) is read in pieces
@@ -30,7 +36,9 @@ bool MemoryChunk::Read(IIOStream& stream)
     uint32_t delivered = 0;
     while (delivered < length)
     {
-        const uint32_t piece = std::min(length - delivered, ShortPayloadSlack);
+        // Steps grow with what arrived, so a lie costs no more than twice the truth.
+        const uint32_t step = std::clamp(delivered, ShortPayloadSlack, PieceSize);
+        const uint32_t piece = std::min(length - delivered, step);
         if (Capacity() - delivered < piece)
         {
             const uint64_t doubled = std::max<uint64_t>(static_cast<uint64_t>(Capacity()) * 2, delivered + piece);

@@ -22,7 +22,7 @@ public:
     // How far a payload may reach beyond the end of its stream. Within this slack a
     // cut-off payload keeps its declared length with a zero-filled tail; a length
     // claiming more is cut to the bytes left plus the slack.
-    static constexpr uint32_t ShortPayloadSlack = 64 * 1024;
+    static constexpr uint32_t ShortPayloadSlack = 4096;
 
     explicit MemoryChunk(uint16_t id = 0) : id(id) {}
 

@@ -187,7 +187,7 @@ TEST(MemoryChunk, LyingLengthsAreBounded)
         {0xFFFFFFFF, 4, 4 + slack, true},         // a 10-byte file claiming 4 GiB
         {0x80000000, 0, slack, true},
         {slack, 10, slack, false},                 // short, within the slack: as declared
-        {slack + 5000, 10000, slack + 5000, false}, // more than the slack but within the bytes + slack
+        {slack + 5000, slack + 1000, slack + 5000, false}, // above the slack, within the bytes + slack
         {200000, 10000, 10000 + slack, true},
         {300000, 300000, 300000, false},           // a large honest chunk
     };
@@ -202,8 +202,8 @@ TEST(MemoryChunk, LyingLengthsAreBounded)
         ASSERT_TRUE(chunk.Read(container.stream)) << c.claimed;
         EXPECT_EQ(chunk.Size(), c.expectedSize) << c.claimed;
         EXPECT_LE(chunk.Capacity(), 2 * (c.present + slack)) << c.claimed;
-        EXPECT_EQ(Payload(chunk).substr(0, c.present), present);
-        EXPECT_EQ(Payload(chunk).find_first_not_of('\0', c.present), std::string::npos);
+        EXPECT_TRUE(Payload(chunk).substr(0, c.present) == present) << c.claimed;
+        EXPECT_EQ(Payload(chunk).find_first_not_of('\0', c.present), std::string::npos) << c.claimed;
         EXPECT_EQ(container.stream.IsEnd(), c.present < c.claimed);
         EXPECT_EQ(log.Contains("MemoryChunk::Read Chunk 4 claims"), c.warns) << c.claimed;
         EXPECT_FALSE(chunk.Read(container.stream));
@@ -225,7 +225,7 @@ TEST(MemoryChunk, StreamWithoutSizeStillReadsLargeChunks)
     SizelessStream honest(Header(6, uint32_t(payload.size())) + payload + Header(7, 1) + "q");
     MemoryChunk chunk;
     ASSERT_TRUE(chunk.Read(honest));
-    EXPECT_EQ(Payload(chunk), payload);
+    EXPECT_TRUE(Payload(chunk) == payload);
     ASSERT_TRUE(chunk.Read(honest));
     EXPECT_EQ(Payload(chunk), "q");
     EXPECT_FALSE(chunk.Read(honest));
