@@ -369,6 +369,7 @@ Table* Database::FindTable(const std::string& name) const
 bool Database::Load(IIOStream& stream)
 {
     Clear();
+    reserved = 0;
     const uint32_t magic = stream.ReadU32();
     if (magic != Magic)
     {

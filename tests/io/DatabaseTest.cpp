@@ -126,8 +126,13 @@ TEST(DatabaseTest, OlderVersionsReadSimpleTables)
         EXPECT_EQ(menu->GetText(1), "Quit");
         EXPECT_EQ(file.db.FindTable("menu"), nullptr);
     }
-    EXPECT_EQ(Loaded(v1).db.GetReserved(), 0u);
-    EXPECT_EQ(Loaded(v2).db.GetReserved(), 0xABCDu);
+    // A second load starts afresh: the reserved value of the first does not stay.
+    Loaded both(v2);
+    EXPECT_EQ(both.db.GetReserved(), 0xABCDu);
+    MemoryStream again;
+    again.Open(v1.data.data(), static_cast<uint32_t>(v1.data.size()), IIOStream::OpenRead);
+    ASSERT_TRUE(both.db.Load(again));
+    EXPECT_EQ(both.db.GetReserved(), 0u);
 }
 
 TEST(DatabaseTest, VersionFourReadsBothKindsAndSkipsUnknownKinds)
