@@ -66,7 +66,7 @@ Component::~Component()
     }
 }
 
-Component* Component::Clone() const
+ICloneAble* Component::Clone() const
 {
     auto* copy = new Component(*this);
     copy->ClassName = "Component";

@@ -51,7 +51,10 @@ public:
     explicit Component(const std::string& caption);
     ~Component() override;
 
-    Component* Clone() const override;
+    // Returns a new Component (an ICloneAble* so that no extra virtual slot is
+    // needed for a covariant result); CloneComponent gives it typed.
+    ICloneAble* Clone() const override;
+    Component* CloneComponent() const { return static_cast<Component*>(Clone()); }
 
     // Container operations with a component's own behaviour.
     void Add(Component* child) override;

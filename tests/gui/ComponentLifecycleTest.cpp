@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,7 @@ TEST(ComponentTree, ClonesCopyConfigurationButNotTheTree)
     original->ColorSet[15] = true;
     original->Add(new Component(1));
     root.Add(original);
-    std::unique_ptr<Component> copy(original->Clone());
+    std::unique_ptr<Component> copy(original->CloneComponent());
     EXPECT_EQ(copy->ClassName, "Component");
     EXPECT_EQ(copy->Caption, "Volume");
     EXPECT_EQ(copy->ID, 9);
