@@ -89,6 +89,9 @@ TEST(AssetLoaderTest, ObjectSlotsAndRelease)
     ASSERT_TRUE(document.LoadFromMemory(kProject, std::strlen(kProject)));
     ASSERT_TRUE(loader.LoadProjectElement(*document.FindElement("AssetProject")));
 
+    // Not registered: no environment to send through.
+    EXPECT_FALSE(loader.NotifyService("GUI", "AssetsLoaded"));
+
     Dummy hero;
     loader.SetAsset(AssetImage, 0, &hero);
     loader.SetAsset(AssetImage, 7, &hero); // out of range: nothing
