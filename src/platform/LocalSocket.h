@@ -23,7 +23,7 @@ inline constexpr int kDefaultLocalSendTimeoutMs = 5000;
 // The user id of this process.
 uint32_t CurrentUserId();
 
-// The user's private runtime folder: $XDG_RUNTIME_DIR when set (created when
+// The user's private runtime folder: $XDG_RUNTIME_DIR when it is an absolute path (created when
 // missing), else "/tmp/vantor-<uid>", created with mode 0700. The folder must be
 // ours, a real folder (no symlink) and closed to other users; otherwise the result
 // is empty and *error (may be null) says why.
