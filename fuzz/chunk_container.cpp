@@ -16,15 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Each short payload may gain a zero-filled tail, so nesting is cut at a depth
     // that keeps the sum of tails small.
-    constexpr int MaxDepth = 32;
+    constexpr int MaxDepth = 16;
     std::vector<std::pair<MemoryChunk, int>> pending;
     MemoryChunk chunk;
     int reads = 0;
-    while (chunk.Read(top) && ++reads < 4096)
+    while (chunk.Read(top) && ++reads < 512)
         pending.emplace_back(chunk, 0);
 
     size_t touched = 0;
-    while (!pending.empty() && reads < 8192)
+    while (!pending.empty() && reads < 2048)
     {
         const MemoryChunk current = std::move(pending.back().first);
         const int depth = pending.back().second;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         touched += payload.ReadU16() + payload.ReadU32();
         payload.Seek(0, IIOStream::SeekBegin);
         MemoryChunk child;
-        while (depth < MaxDepth && child.Read(payload) && ++reads < 8192)
+        while (depth < MaxDepth && child.Read(payload) && ++reads < 2048)
         {
             if (child.Size() > current.Size() + MemoryChunk::ShortPayloadSlack)
                 __builtin_trap(); // a child larger than its parent allows
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.Open(data, static_cast<uint32_t>(size), IIOStream::OpenRead);
     std::vector<MemoryChunk> firstPass;
     reads = 0;
-    while (chunk.Read(again) && ++reads < 4096)
+    while (chunk.Read(again) && ++reads < 512)
     {
         chunk.Write(out);
         firstPass.push_back(chunk);

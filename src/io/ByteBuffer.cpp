@@ -132,10 +132,13 @@ bool ByteBuffer::SetSize(uint32_t newSize)
         return true;
     if (newSize < size)
         return Truncate(size - newSize);
-    if (!Reserve(newSize))
-        return false;
-    // Bytes between the old size and the capacity may hold earlier contents.
-    std::memset(data + size, 0, newSize - size);
+    if (newSize > capacity)
+    {
+        if (!Reserve(newSize)) // zero-fills everything past the size
+            return false;
+    }
+    else
+        std::memset(data + size, 0, newSize - size); // may hold earlier contents
     size = newSize;
     return true;
 }
