@@ -44,18 +44,18 @@ std::string Excerpt(const char* text, size_t length)
     return std::string(text, kLimit) + "...";
 }
 
-std::string Excerpt(const std::string& text)
+std::string Excerpt(std::string_view text)
 {
     return Excerpt(text.data(), text.size());
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
+bool StartsWith(std::string_view text, std::string_view prefix)
 {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 // One pair of enclosing double quotes, then one pair of single quotes.
-std::string StripQuotes(std::string text)
+std::string_view StripQuotes(std::string_view text)
 {
     for (char quote : {'"', '\''})
     {
@@ -244,7 +244,7 @@ bool XML::Parse(const char* data, size_t length)
             LogError("Parse Error: Tag not closed %s", Excerpt(data + tagStart, j - tagStart).c_str());
             return false;
         }
-        const std::string tag(data + tagStart, j - tagStart);
+        const std::string_view tag(data + tagStart, j - tagStart);
         if (!ParseTag(tag))
         {
             LogError("Error parsing tag (%s)", Excerpt(tag).c_str());
@@ -320,7 +320,7 @@ void XML::TrimGathered()
         text.pop_back();
 }
 
-bool XML::ReadElement(const std::string& tag, std::unique_ptr<XMLElement>& element)
+bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element)
 {
     // Split at spaces outside quotes; a quote is closed only by the same character.
     std::vector<std::pair<size_t, size_t>> tokens; // start, end
@@ -356,7 +356,7 @@ bool XML::ReadElement(const std::string& tag, std::unique_ptr<XMLElement>& eleme
     }
 
     element = std::make_unique<XMLElement>(
-        tokens.empty() ? std::string() : tag.substr(tokens[0].first, tokens[0].second - tokens[0].first));
+        tokens.empty() ? std::string() : std::string(tag.substr(tokens[0].first, tokens[0].second - tokens[0].first)));
 
     // Tags with many attributes get an index, so repeated names stay cheap to find.
     constexpr size_t kIndexFrom = 16;
@@ -364,15 +364,15 @@ bool XML::ReadElement(const std::string& tag, std::unique_ptr<XMLElement>& eleme
     auto& attributes = element->attributes;
     for (size_t t = 1; t < tokens.size(); ++t)
     {
-        const std::string token = tag.substr(tokens[t].first, tokens[t].second - tokens[t].first);
+        const std::string_view token = tag.substr(tokens[t].first, tokens[t].second - tokens[t].first);
         const size_t equals = token.find('=');
-        if (equals == std::string::npos)
+        if (equals == std::string_view::npos)
         {
             LogError("no param set (kein '=') ");
             return false;
         }
-        std::string name = StripQuotes(token.substr(0, equals));
-        const std::string value = DecodeEntities(StripQuotes(token.substr(equals + 1)));
+        std::string name(StripQuotes(token.substr(0, equals)));
+        const std::string value = DecodeEntities(std::string(StripQuotes(token.substr(equals + 1))));
         if (attributes.size() < kIndexFrom && index.empty())
         {
             element->SetAttribute(name, value);
@@ -392,7 +392,7 @@ bool XML::ReadElement(const std::string& tag, std::unique_ptr<XMLElement>& eleme
     return true;
 }
 
-bool XML::ParseTag(const std::string& tag)
+bool XML::ParseTag(std::string_view tag)
 {
     if (tag.empty())
     {
@@ -403,7 +403,7 @@ bool XML::ParseTag(const std::string& tag)
 
     if (tag[0] == '?')
     {
-        const std::string inner = tag.size() >= 2 ? tag.substr(1, tag.size() - 2) : std::string();
+        const std::string_view inner = tag.size() >= 2 ? tag.substr(1, tag.size() - 2) : std::string_view();
         if (!StartsWith(inner, "xml"))
         {
             LogError("XML::ParseTag no xml signature");
@@ -417,17 +417,17 @@ bool XML::ParseTag(const std::string& tag)
         return true;
     }
 
-    std::string body = tag;
+    std::string_view body = tag;
     const bool closing = body[0] == '/';
     if (closing)
-        body.erase(0, 1);
+        body.remove_prefix(1);
     const bool empty = !body.empty() && body.back() == '/';
     if (empty)
-        body.pop_back();
+        body.remove_suffix(1);
 
     if (StartsWith(body, "![CDATA["))
     {
-        if (body.size() < 10 || body.compare(body.size() - 2, 2, "]]") != 0)
+        if (body.size() < 10 || body.substr(body.size() - 2) != "]]")
         {
             LogError("XML::ParseTag CDATA not closed correctly");
             return false;
@@ -437,7 +437,7 @@ bool XML::ParseTag(const std::string& tag)
             LogError("XML::ParseTag CDATA without enclosing element");
             return false;
         }
-        current->content.assign(body, 8, body.size() - 10);
+        current->content.assign(body.substr(8, body.size() - 10));
         current->cdata = true;
         text.clear();
         return true;

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class IIOStream;
 
@@ -64,8 +65,8 @@ private:
     bool ParseDocument(const char* data, size_t size);
     bool Parse(const char* text, size_t length);
     bool ParseDeclaration(const char* data, size_t length, size_t& consumed);
-    bool ParseTag(const std::string& tag);
-    bool ReadElement(const std::string& tag, std::unique_ptr<XMLElement>& element);
+    bool ParseTag(std::string_view tag);
+    bool ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element);
     bool Include(const std::string& path);
     void TrimGathered();
 
