@@ -79,20 +79,23 @@ bool SendAll(int socket, const void* data, size_t size)
     return true;
 }
 
-bool ReceiveAll(int socket, void* data, size_t size)
+// *received (may be null) tells how far it got when the result is false.
+bool ReceiveAll(int socket, void* data, size_t size, size_t* received = nullptr)
 {
     char* bytes = static_cast<char*>(data);
-    while (size > 0)
+    size_t got = 0;
+    while (got < size)
     {
-        ssize_t n = recv(socket, bytes, size, 0);
+        ssize_t n = recv(socket, bytes + got, size - got, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<size_t>(n);
+            break;
+        got += static_cast<size_t>(n);
     }
-    return true;
+    if (received)
+        *received = got;
+    return got == size;
 }
 
 bool FillAddress(const std::string& path, sockaddr_un* address)
@@ -327,8 +330,11 @@ bool LocalListener::HandleConnection(intptr_t connection, const tHandler& handle
     }
     SetTimeouts(s, kPeerReadTimeoutMs);
     unsigned char header[kHeaderSize];
-    if (!ReceiveAll(s, header, sizeof(header)))
+    size_t received = 0;
+    if (!ReceiveAll(s, header, sizeof(header), &received))
     {
+        if (received == 0)
+            return false; // connected and left without a word: a starting listener checking for us
         lastError = "incomplete message header";
         ++refused;
         return false;

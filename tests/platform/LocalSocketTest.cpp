@@ -177,6 +177,12 @@ TEST_F(LocalSocketTest, MalformedMessagesAreRefusedAndTheListenerGoesOn)
         std::memcpy(&bytes[4], &size, 4);
         return bytes;
     };
+    // A peer that connects and leaves at once (another listener looking for a live
+    // one) is neither handled nor counted as refused.
+    SendRaw(path, "", 0);
+    EXPECT_EQ(listener.Poll(2000, nullptr), 0);
+    EXPECT_EQ(listener.RefusedCount(), 0u);
+
     const std::string hostile[] = {
         std::string("VL"),                        // header cut short
         header(0x12345678, 4),                    // wrong magic
