@@ -75,7 +75,7 @@ ICloneAble* Component::Clone() const
 
 void Component::Add(Component* child)
 {
-    if (child == nullptr || HasChild(child))
+    if (child == nullptr || child->IsDeleted() || HasChild(child))
         return;
     if (child == this)
     {
@@ -92,7 +92,7 @@ void Component::Add(Component* child)
 
 void Component::Remove(Component* child)
 {
-    if (child == nullptr || !HasChild(child))
+    if (child == nullptr || child->IsDeleted() || !HasChild(child))
         return;
     ForgetSubtree(child, false);
     UnlinkChild(child);

@@ -96,7 +96,13 @@ void ComponentContainer::DestroyChildren()
     {
         std::vector<Component*> children = Children;
         for (Component* child : children)
+        {
+            // A marked child that is not pending (its mark set by hand) must still go.
+            if (child->IsDeleted() &&
+                std::find(PendingDeletes.begin(), PendingDeletes.end(), child) == PendingDeletes.end())
+                PendingDeletes.push_back(child);
             Delete(child);
+        }
         FlushDeletesNow();
     }
 }
@@ -171,7 +177,8 @@ void ComponentContainer::ForgetSubtree(Component* component, bool notify)
 
 void ComponentContainer::Add(Component* child)
 {
-    if (child == nullptr)
+    // A deleted component is ignored everywhere; attaching one would keep it forever.
+    if (child == nullptr || child->IsDeleted())
         return;
     if (child->Parent != nullptr)
     {
@@ -197,7 +204,8 @@ void ComponentContainer::Add(Component* child)
 
 void ComponentContainer::Remove(Component* child)
 {
-    if (child == nullptr || !HasChild(child))
+    // A deleted child stays until the flush destroys it: nobody may take it away.
+    if (child == nullptr || child->IsDeleted() || !HasChild(child))
         return;
     ForgetSubtree(child, true);
     if (!HasChild(child))

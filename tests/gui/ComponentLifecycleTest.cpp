@@ -389,3 +389,28 @@ TEST(ComponentGeometry, CoordinateConversionsAreInversesAcrossTheTree)
     EXPECT_EQ(screen->FindComponent(3), button);
     EXPECT_EQ(screen->FindComponent(99), nullptr);
 }
+
+TEST(ComponentTree, AMarkedChildCannotBeTakenAwayBeforeItsFlush)
+{
+    // Found by the tree driver: a deleted child removed and attached elsewhere was
+    // never flushed and outlived its new parent.
+    ComponentContainer root;
+    auto* panel = new Probe(0, 0, 50, 50, 1);
+    auto* other = new Probe(60, 0, 50, 50, 2);
+    auto* child = new Probe(0, 0, 10, 10, 3);
+    bool childGone = false;
+    child->destroyed = &childGone;
+    root.Add(panel);
+    root.Add(other);
+    panel->Add(child);
+    panel->Delete(child);
+
+    panel->Remove(child);
+    root.Remove(child);
+    EXPECT_EQ(child->GetParent(), panel);
+    other->Add(child); // refused: it still has a parent, and it is deleted
+    EXPECT_TRUE(other->GetChildren().empty());
+    root.Remove(panel); // the panel leaves the tree; the marked child goes with it
+    delete panel;
+    EXPECT_TRUE(childGone);
+}
