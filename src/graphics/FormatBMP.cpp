@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "graphics/FormatCommon.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -88,7 +89,8 @@ void DecodeRle(ByteReader& in, ImageData& image, bool fourBit, bool topDown)
             break;
         else if (code == 2)
         {
-            x += in.U8();
+            // Positions stay within one step of the image, however many deltas follow.
+            x = std::min(x + in.U8(), width);
             y += in.U8();
         }
         else
@@ -107,8 +109,7 @@ void DecodeRle(ByteReader& in, ImageData& image, bool fourBit, bool topDown)
                 else
                     v = in.U8();
                 if (x < width)
-                    put(x, v);
-                ++x;
+                    put(x++, v);
             }
             if (bytes & 1)
                 in.Skip(1);
