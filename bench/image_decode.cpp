@@ -139,6 +139,14 @@ template <typename Format> void BM_Ours(benchmark::State& state, const char* key
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 
+void BM_OursBMP(benchmark::State& state, const char* key) { BM_Ours<CFormatBMP>(state, key); }
+void BM_OursTGA(benchmark::State& state, const char* key) { BM_Ours<CFormatTGA>(state, key); }
+void BM_OursPCX(benchmark::State& state, const char* key) { BM_Ours<CFormatPCX>(state, key); }
+void BM_OursGIF(benchmark::State& state, const char* key) { BM_Ours<CFormatGIF>(state, key); }
+void BM_OursPNG(benchmark::State& state, const char* key) { BM_Ours<CFormatPNG>(state, key); }
+void BM_OursJPEG(benchmark::State& state, const char* key) { BM_Ours<CFormatJPG>(state, key); }
+void BM_OursDDS(benchmark::State& state, const char* key) { BM_Ours<CFormatDDS>(state, key); }
+
 #ifdef VANTOR_HAVE_SDL2_IMAGE
 void BM_SDLImage(benchmark::State& state, const char* key, const char* type)
 {
@@ -165,13 +173,13 @@ void BM_SDLImage(benchmark::State& state, const char* key, const char* type)
 #endif
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Ours<CFormatBMP>, BMP, "bmp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours<CFormatTGA>, TGA, "tga")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours<CFormatPCX>, PCX, "pcx")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours<CFormatGIF>, GIF, "gif")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours<CFormatPNG>, PNG, "png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours<CFormatJPG>, JPEG, "jpg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours<CFormatDDS>, DDS, "dds")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OursBMP, BMP, "bmp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OursTGA, TGA, "tga")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OursPCX, PCX, "pcx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OursGIF, GIF, "gif")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OursPNG, PNG, "png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OursJPEG, JPEG, "jpg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OursDDS, DDS, "dds")->Unit(benchmark::kMillisecond);
 #ifdef VANTOR_HAVE_SDL2_IMAGE
 BENCHMARK_CAPTURE(BM_SDLImage, BMP, "bmp", "BMP")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SDLImage, TGA, "tga", "TGA")->Unit(benchmark::kMillisecond);
