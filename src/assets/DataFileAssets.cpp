@@ -60,7 +60,11 @@ bool XDataFileAssets::LoadDataFileAssets()
         if (stream.IsOpen())
             textDatabase.Load(stream);
         else
+        {
+            // As a failed load would: the database ends up empty.
+            textDatabase.Clear();
             LogError("LoadDataFileAssets Cannot open the text database %s", path.c_str());
+        }
     }
 
     // A second call replaces the objects of the first instead of losing them.

@@ -9,6 +9,7 @@
 #include "common/LogCapture.h"
 #include "core/Environment.h"
 #include "io/Database.h"
+#include "io/MemoryStream.h"
 #include "text/XMLElement.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,14 @@ TEST_F(DataFileAssetsTest, ReleaseDeletesObjectsAndRemovesTheService)
 TEST_F(DataFileAssetsTest, MissingTextDatabaseLeavesItEmpty)
 {
     ASSERT_TRUE(loader.LoadProject(folder.Write("Test.AssetProject", Project(folder.Path("absent.db")))));
+    // A table left from before must go.
+    {
+        std::string old = TextDatabase();
+        MemoryStream stream;
+        stream.Open(old.data(), static_cast<uint32_t>(old.size()), IIOStream::OpenRead);
+        ASSERT_TRUE(database.Load(stream));
+        ASSERT_FALSE(database.Tables().empty());
+    }
     LogCapture log;
     ASSERT_TRUE(assets.LoadDataFileAssets());
     EXPECT_TRUE(log.Contains("absent.db"));
