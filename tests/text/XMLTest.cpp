@@ -9,8 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <string>
-#include <unistd.h>
 
 using Brellik::Strings::DecodeEntities;
 using Brellik::Strings::EncodeEntities;
@@ -35,8 +35,8 @@ const XMLElement* Top(const XML& xml)
 // the whole process, so include tests never reuse a path.
 std::filesystem::path TempDir(const std::string& name)
 {
-    auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test-xml" /
-               (std::to_string(getpid()) + "-" + name);
+    static const auto run = std::chrono::system_clock::now().time_since_epoch().count();
+    auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test-xml" / (std::to_string(run) + "-" + name);
     std::filesystem::create_directories(dir);
     return dir;
 }
