@@ -54,6 +54,11 @@ TextFormat TextFormat::operator%(const char* text) const
     return WithText(text ? std::string(text) : std::string());
 }
 
+TextFormat TextFormat::operator%(std::string_view text) const
+{
+    return WithText(std::string(text));
+}
+
 TextFormat TextFormat::operator%(int value) const
 {
     return WithText(IntToText(value));

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TextFormat
@@ -22,6 +23,7 @@ public:
     // Each returns a new formatter with the argument appended; this one is unchanged.
     TextFormat operator%(const std::string& text) const;
     TextFormat operator%(const char* text) const;
+    TextFormat operator%(std::string_view text) const;
     TextFormat operator%(int value) const;
     TextFormat operator%(unsigned value) const;
     TextFormat operator%(long value) const;

@@ -11,7 +11,7 @@ TEST(TextFormat, PlaceholdersAndPercent)
     EXPECT_EQ((TextFormat("level%1%") % 3).Str(), "level3");
     EXPECT_EQ((TextFormat("FX Volume %1%%%") % 80).Str(), "FX Volume 80%");
     EXPECT_EQ((TextFormat("%1%%") % 100).Str(), "100"); // open placeholder dropped
-    EXPECT_EQ((TextFormat("%2% %1%") % "a" % "b").Str(), "b a");
+    EXPECT_EQ((TextFormat("%2% %1%") % "a" % std::string_view("b")).Str(), "b a");
     EXPECT_EQ((TextFormat("[%3%]") % "a" % "b").Str(), "[]");
     EXPECT_EQ((TextFormat("[%0%][%-1%]") % "a").Str(), "[][]");
     EXPECT_EQ(TextFormat("").Str(), "");
