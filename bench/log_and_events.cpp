@@ -44,8 +44,8 @@ void BM_LogInfoWithCapture(benchmark::State& state)
 {
     EmptyRuntimeFolder runtime;
     size_t bytes = 0;
-    Brellik::Debug::SetLogCapture([](void* context, const char* text) { *static_cast<size_t*>(context) += 1 + text[0]; },
-                                  &bytes);
+    Brellik::Debug::SetLogCapture(
+        [](void* context, const char* text) { *static_cast<size_t*>(context) += 1 + text[0]; }, &bytes);
     for (auto _ : state)
         benchmark::DoNotOptimize(LogInfo("Event %s not found (%d Events registered)", "App.ChangeState", 12));
     Brellik::Debug::SetLogCapture(nullptr, nullptr);

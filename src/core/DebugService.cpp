@@ -13,8 +13,7 @@ namespace
 constexpr size_t kLogFLimit = 5000;
 
 // Calls apply for every non-empty name of a comma-separated list.
-template <class F>
-void ForEachName(const std::string& list, F apply)
+template <class F> void ForEachName(const std::string& list, F apply)
 {
     size_t start = 0;
     while (start <= list.size())
@@ -104,15 +103,18 @@ bool DebugService::ApplyCommandLineArgument(const std::string& argument)
     static const std::string kLogToFile = "/logtofile:";
     if (argument.compare(0, kLog.size(), kLog) == 0)
     {
-        ForEachName(argument.substr(kLog.size()), [this](const std::string& name) { EnableChannel(name, true); });
+        ForEachName(argument.substr(kLog.size()),
+                    [this](const std::string& name) { EnableChannel(name, true); });
         return true;
     }
     if (argument.compare(0, kLogToFile.size(), kLogToFile) == 0)
     {
-        ForEachName(argument.substr(kLogToFile.size()), [this](const std::string& name) {
-            EnableChannel(name, true);
-            EnableChannelFile(name, true);
-        });
+        ForEachName(argument.substr(kLogToFile.size()),
+                    [this](const std::string& name)
+                    {
+                        EnableChannel(name, true);
+                        EnableChannelFile(name, true);
+                    });
         return true;
     }
     return false;

@@ -50,8 +50,8 @@ private:
         bool Shown = false;
         bool ToFile = false;
     };
-    using tChannelMap =
-        std::map<std::string, tChannel, std::less<>, Platform::GlobalAllocator<std::pair<const std::string, tChannel>>>;
+    using tChannelMap = std::map<std::string, tChannel, std::less<>,
+                                 Platform::GlobalAllocator<std::pair<const std::string, tChannel>>>;
 
     const tChannel* Find(const std::string& name) const;
     void AppendToFile(const std::string& text);

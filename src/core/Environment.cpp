@@ -137,7 +137,8 @@ void Environment::RemoveListener(tEnvironmentCallback callback, void* context)
     }
 }
 
-void Environment::NotifyListeners(int kind, const std::string& name, const std::string& text, IService* service)
+void Environment::NotifyListeners(int kind, const std::string& name, const std::string& text,
+                                  IService* service)
 {
     ++notifyDepth;
     // Listeners added by a callback hear from the next notification on.

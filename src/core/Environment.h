@@ -15,15 +15,15 @@ namespace Brellik
 {
 // A listener: called with (context, kind, name, text, service). Kinds are the
 // IEnvironment::Listener... values. Use EnvironmentCallback to call a member function.
-using tEnvironmentCallback = void (*)(void* context, int kind, const std::string& name, const std::string& text,
-                                      IService* service);
+using tEnvironmentCallback = void (*)(void* context, int kind, const std::string& name,
+                                      const std::string& text, IService* service);
 
 class IEnvironment
 {
 public:
     // Listener kinds.
-    static constexpr int ListenerServiceAdded = 1;   // text empty
-    static constexpr int ListenerServiceRemoved = 2; // text empty
+    static constexpr int ListenerServiceAdded = 1;    // text empty
+    static constexpr int ListenerServiceRemoved = 2;  // text empty
     static constexpr int ListenerServiceNotified = 3; // name = target, text = message without sender
 
     virtual ~IEnvironment() = default;
@@ -41,14 +41,11 @@ public:
     // already present is not added twice.
     virtual void AddListener(tEnvironmentCallback callback, void* context) = 0;
     virtual void RemoveListener(tEnvironmentCallback callback, void* context) = 0;
-    virtual void NotifyListeners(int kind, const std::string& name, const std::string& text, IService* service) = 0;
+    virtual void NotifyListeners(int kind, const std::string& name, const std::string& text,
+                                 IService* service) = 0;
 
     // The service under the name when it has the asked type, else null.
-    template <class T>
-    T* GetServiceAs(const std::string& name)
-    {
-        return dynamic_cast<T*>(GetService(name));
-    }
+    template <class T> T* GetServiceAs(const std::string& name) { return dynamic_cast<T*>(GetService(name)); }
 };
 
 // Adapts a member function of C to an environment listener callback:
@@ -80,7 +77,8 @@ public:
     bool NotifyService(const std::string& target, const std::string& message, IService* sender) override;
     void AddListener(tEnvironmentCallback callback, void* context) override;
     void RemoveListener(tEnvironmentCallback callback, void* context) override;
-    void NotifyListeners(int kind, const std::string& name, const std::string& text, IService* service) override;
+    void NotifyListeners(int kind, const std::string& name, const std::string& text,
+                         IService* service) override;
 
 private:
     struct tListener
@@ -96,7 +94,7 @@ private:
 
     tServiceMap services;
     std::vector<tListener> listeners;
-    int notifyDepth = 0;        // NotifyListeners running (callbacks may nest)
+    int notifyDepth = 0;           // NotifyListeners running (callbacks may nest)
     bool listenersDropped = false; // entries emptied during a walk, compacted after it
 };
 } // namespace Service

@@ -12,8 +12,7 @@
 
 namespace Brellik
 {
-template <class T>
-class IEventHandler
+template <class T> class IEventHandler
 {
 public:
     // A member function bound to its object; equal when object and function are.
@@ -22,8 +21,7 @@ public:
     public:
         // The object may be of a class derived from the function's class.
         template <class C, class M>
-            requires std::is_base_of_v<M, C>
-        Handler(C* context, void (M::*function)(const T&))
+        requires std::is_base_of_v<M, C> Handler(C* context, void (M::*function)(const T&))
             : m_Context(static_cast<M*>(context)), m_Invoke(&Invoke<M>)
         {
             static_assert(sizeof(function) <= sizeof(m_Function), "member function pointer too large");
@@ -39,8 +37,7 @@ public:
         void* Context() const { return m_Context; }
 
     private:
-        template <class C>
-        static void Invoke(void* context, const unsigned char* stored, const T& event)
+        template <class C> static void Invoke(void* context, const unsigned char* stored, const T& event)
         {
             void (C::*function)(const T&);
             std::memcpy(&function, stored, sizeof(function));
@@ -66,20 +63,17 @@ public:
     // Hands every queued record, in order, to every handler.
     virtual void ProcessQueuedEvents() = 0;
 
-    template <class C, class M>
-    void AddEventHandler(C* context, void (M::*function)(const T&))
+    template <class C, class M> void AddEventHandler(C* context, void (M::*function)(const T&))
     {
         AddEventHandler(Handler(context, function));
     }
-    template <class C, class M>
-    void RemoveEventHandler(C* context, void (M::*function)(const T&))
+    template <class C, class M> void RemoveEventHandler(C* context, void (M::*function)(const T&))
     {
         RemoveEventHandler(Handler(context, function));
     }
 };
 
-template <class T>
-class EventHandler : public IEventHandler<T>
+template <class T> class EventHandler : public IEventHandler<T>
 {
 public:
     using Handler = typename IEventHandler<T>::Handler;

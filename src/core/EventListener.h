@@ -6,8 +6,7 @@
 #include <list>
 #include <utility>
 
-template <class T>
-class IEventListener
+template <class T> class IEventListener
 {
 public:
     virtual ~IEventListener() = default;
@@ -19,8 +18,7 @@ public:
     virtual void ProcessQueuedEvents() = 0;
 };
 
-template <class T>
-class EventListener : public IEventListener<T>
+template <class T> class EventListener : public IEventListener<T>
 {
 public:
     void QueueEvent(const T& event) override { m_Inbox.push_back(event); }

@@ -10,8 +10,7 @@
 #include <cstdint>
 #include <list>
 
-template <class T>
-class IEventProducer
+template <class T> class IEventProducer
 {
 public:
     virtual ~IEventProducer() = default;
@@ -29,8 +28,7 @@ public:
     virtual void ProcessQueuedEvents() = 0;
 };
 
-template <class T>
-class EventProducer : public IEventProducer<T>
+template <class T> class EventProducer : public IEventProducer<T>
 {
 public:
     using tListener = IEventListener<T>;

@@ -149,8 +149,8 @@ void EventQueue::PostEvent(const std::string& name, intptr_t p1, intptr_t p2, in
     Enqueue(MakeEvent(id, std::string(), p1, p2, p3, p4));
 }
 
-void EventQueue::PostEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2, intptr_t p3,
-                           intptr_t p4)
+void EventQueue::PostEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2,
+                           intptr_t p3, intptr_t p4)
 {
     int id = FindEvent(name);
     if (id < 0)
@@ -186,8 +186,8 @@ void EventQueue::SendEvent(const std::string& name, const tGlobalEvent& event)
     SendEvent(copy);
 }
 
-void EventQueue::SendEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2, intptr_t p3,
-                           intptr_t p4)
+void EventQueue::SendEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2,
+                           intptr_t p3, intptr_t p4)
 {
     int id = FindEvent(name);
     if (id < 0)

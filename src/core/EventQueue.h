@@ -31,16 +31,16 @@ public:
     // Queues an event of the name with empty text; an unknown name is ignored.
     virtual void PostEvent(const std::string& name, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) = 0;
     // Queues an event with text; an unknown name is logged and ignored.
-    virtual void PostEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2, intptr_t p3,
-                           intptr_t p4) = 0;
+    virtual void PostEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2,
+                           intptr_t p3, intptr_t p4) = 0;
     // Queues a copy of the record with the name's id as type; an unknown name is ignored.
     virtual void PostEvent(const std::string& name, const tGlobalEvent& event) = 0;
     // Queues an unchanged copy.
     virtual void PostEvent(const tGlobalEvent& event) = 0;
     // Delivers at once to every attached listener; an unknown name is ignored.
     virtual void SendEvent(const std::string& name, const tGlobalEvent& event) = 0;
-    virtual void SendEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2, intptr_t p3,
-                           intptr_t p4) = 0;
+    virtual void SendEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2,
+                           intptr_t p3, intptr_t p4) = 0;
     virtual void SendEvent(const tGlobalEvent& event) = 0;
     // Delivers the queued events (once per frame). Events posted meanwhile wait for
     // the next call. A call from inside delivery is ignored.
@@ -77,11 +77,11 @@ public:
     void ProcessEvents() override;
 
 private:
-    template <class T>
-    using tList = std::list<T, Platform::GlobalAllocator<T>>;
+    template <class T> using tList = std::list<T, Platform::GlobalAllocator<T>>;
     using tListenerSet =
         std::set<IGlobalEventListener*, std::less<>, Platform::GlobalAllocator<IGlobalEventListener*>>;
-    using tNameMap = std::map<std::string, int, std::less<>, Platform::GlobalAllocator<std::pair<const std::string, int>>>;
+    using tNameMap =
+        std::map<std::string, int, std::less<>, Platform::GlobalAllocator<std::pair<const std::string, int>>>;
 
     static tGlobalEvent MakeEvent(int type, const std::string& text, intptr_t p1, intptr_t p2, intptr_t p3,
                                   intptr_t p4);

@@ -4,8 +4,8 @@
 
 namespace Brellik::Service
 {
-bool NotifyThroughEnvironment(IEnvironment* environment, const std::string& target, const std::string& message,
-                              IService* sender)
+bool NotifyThroughEnvironment(IEnvironment* environment, const std::string& target,
+                              const std::string& message, IService* sender)
 {
     if (!environment)
         return false;

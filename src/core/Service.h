@@ -38,8 +38,7 @@ bool NotifyThroughEnvironment(IEnvironment* environment, const std::string& targ
 // The defaults of IService over any interface derived from it (the asset loader
 // derives from ServiceImpl<its interface>). Holds the environment pointer, null
 // while unregistered. The environment never owns a service.
-template <class TInterface = IService>
-class ServiceImpl : public TInterface
+template <class TInterface = IService> class ServiceImpl : public TInterface
 {
 public:
     bool OnNotify(const std::string&, IService*) override { return false; }

@@ -27,17 +27,13 @@ void* GlobalFree(void* block);
 // A standard allocator over GlobalAlloc, for the containers whose nodes the core
 // services take from the shared heap. Failure throws std::bad_alloc, as operator new
 // would; the containers cannot report it any other way.
-template <class T>
-class GlobalAllocator
+template <class T> class GlobalAllocator
 {
 public:
     using value_type = T;
 
     GlobalAllocator() noexcept = default;
-    template <class U>
-    GlobalAllocator(const GlobalAllocator<U>&) noexcept
-    {
-    }
+    template <class U> GlobalAllocator(const GlobalAllocator<U>&) noexcept {}
 
     T* allocate(size_t count)
     {
@@ -50,10 +46,6 @@ public:
     }
     void deallocate(T* block, size_t) noexcept { GlobalFree(block); }
 
-    template <class U>
-    bool operator==(const GlobalAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <class U> bool operator==(const GlobalAllocator<U>&) const noexcept { return true; }
 };
 } // namespace Platform

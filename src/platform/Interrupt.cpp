@@ -16,7 +16,9 @@ void OnSignal(int)
 
 void CatchInterrupt()
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = &OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no SA_RESTART: a waiting poll returns and the loop sees the flag

@@ -134,7 +134,8 @@ uint32_t CurrentUserId()
 std::string GetRuntimeFolder(std::string* error)
 {
     std::string folder = RuntimeFolderPath();
-    auto fail = [&](std::string why) {
+    auto fail = [&](std::string why)
+    {
         if (error)
             *error = folder + ": " + why;
         return std::string();

@@ -1,5 +1,5 @@
-#include "common/LogCapture.h"
 #include "core/DebugService.h"
+#include "common/LogCapture.h"
 #include "io/AppPath.h"
 
 #include <gtest/gtest.h>

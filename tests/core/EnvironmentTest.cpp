@@ -1,5 +1,5 @@
-#include "common/LogCapture.h"
 #include "core/Environment.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,10 @@ public:
     {
         journal.push_back(tag + " removed(" + name + ")");
     }
-    void OnRegister() override { journal.push_back(tag + " register(" + (GetEnvironment() ? "env" : "none") + ")"); }
+    void OnRegister() override
+    {
+        journal.push_back(tag + " register(" + (GetEnvironment() ? "env" : "none") + ")");
+    }
     void OnUnregister() override
     {
         journal.push_back(tag + " unregister(" + (GetEnvironment() ? "env" : "none") + ")");
@@ -70,9 +73,14 @@ TEST(Environment, RegistrationTellsEarlierServicesInNameOrder)
     env.SetService("GUI", &gui);
     env.SetService("Input", &input);
     EXPECT_EQ(journal, (Journal{
-                           "Sound register(env)", "listener 1 Sound ''",                       //
-                           "GUI register(env)", "Sound added(GUI)", "listener 1 GUI ''",       //
-                           "Input register(env)", "GUI added(Input)", "Sound added(Input)", // name order
+                           "Sound register(env)",
+                           "listener 1 Sound ''", //
+                           "GUI register(env)",
+                           "Sound added(GUI)",
+                           "listener 1 GUI ''", //
+                           "Input register(env)",
+                           "GUI added(Input)",
+                           "Sound added(Input)", // name order
                            "listener 1 Input ''",
                        }));
     EXPECT_EQ(env.GetService("GUI"), &gui);
@@ -166,7 +174,8 @@ TEST(Environment, CallbacksMayChangeTheRegistry)
     Recorder a("A", journal), b("B", journal), c("C", journal);
     env.SetService("A", &a);
     // A registers C when it hears of B, and removes itself.
-    a.onAdded = [&](const std::string& name) {
+    a.onAdded = [&](const std::string& name)
+    {
         if (name == "B")
         {
             env.SetService("C", &c);

@@ -14,7 +14,8 @@ using Journal = std::vector<std::string>;
 
 struct Watcher
 {
-    Watcher(std::string name, Journal& journal, RenderFrame& frame) : name(std::move(name)), journal(journal), frame(frame)
+    Watcher(std::string name, Journal& journal, RenderFrame& frame)
+        : name(std::move(name)), journal(journal), frame(frame)
     {
     }
     void OnFrame(const tRenderFrameEvent& e) { journal.push_back(name + ":" + std::to_string(e.Type)); }

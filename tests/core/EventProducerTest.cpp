@@ -90,7 +90,8 @@ TEST(EventProducer, ListChangesDuringASendApplyAfterIt)
     producer.AddListener(&first);
     producer.AddListener(&second);
     producer.AddListener(&third);
-    first.action = [&](const tProbe&) {
+    first.action = [&](const tProbe&)
+    {
         producer.RemoveListener(&first); // itself: still called for this record
         producer.AddListener(&added);    // joins after the send
     };
@@ -128,7 +129,8 @@ TEST(EventProducer, NestedSendWithRemovalKeepsTheOuterWalkValid)
     Probe first("1", journal), second("2", journal);
     producer.AddListener(&first);
     producer.AddListener(&second);
-    first.action = [&](const tProbe& e) {
+    first.action = [&](const tProbe& e)
+    {
         if (e.Value == 1)
             producer.SendEvent({10});
         else

@@ -1,5 +1,5 @@
-#include "common/LogCapture.h"
 #include "core/EventQueue.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,8 @@ TEST(EventQueue, PostingDuringDeliveryWaitsForTheNextCall)
     Recorder first("1", journal), second("2", journal);
     queue.AddListener(&first);
     queue.AddListener(&second);
-    first.action = [&](const tGlobalEvent& e) {
+    first.action = [&](const tGlobalEvent& e)
+    {
         if (e.Param1 == 1)
             queue.PostEvent("A", 2, 0, 0, 0);
     };
@@ -239,7 +240,8 @@ TEST(EventQueue, ReentrantCallsFromListenersAreSafe)
     Recorder first("1", journal), second("2", journal);
     queue.AddListener(&first);
     queue.AddListener(&second);
-    first.action = [&](const tGlobalEvent& e) {
+    first.action = [&](const tGlobalEvent& e)
+    {
         if (e.Type == a)
         {
             queue.ProcessEvents(); // ignored: the running delivery covers the queue
@@ -264,7 +266,8 @@ TEST(EventQueue, ReportsNamesLeftRegisteredWhenDestroyed)
         queue.RegisterEvent("Alpha");
         queue.UnregisterEvent(queue.RegisterEvent("Gone"));
     }
-    EXPECT_EQ(log.Lines(), (Journal{"EventQueue 2 Events not unregistered!\n", "Event Alpha\n", "Event Zeta\n"}));
+    EXPECT_EQ(log.Lines(),
+              (Journal{"EventQueue 2 Events not unregistered!\n", "Event Alpha\n", "Event Zeta\n"}));
     log.Clear();
     {
         EventQueue clean;

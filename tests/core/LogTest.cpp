@@ -112,11 +112,13 @@ TEST(Log, ViewerGetsTheTextOfAnotherProcessWithItsTerminator)
     intptr_t tag = -1;
     int handled = 0;
     for (int attempt = 0; attempt < 20 && handled == 0; ++attempt)
-        handled = viewer.Poll(1000, [&](intptr_t t, const void* data, size_t size) -> intptr_t {
-            tag = t;
-            received.assign(static_cast<const char*>(data), size);
-            return 1;
-        });
+        handled = viewer.Poll(1000,
+                              [&](intptr_t t, const void* data, size_t size) -> intptr_t
+                              {
+                                  tag = t;
+                                  received.assign(static_cast<const char*>(data), size);
+                                  return 1;
+                              });
     EXPECT_EQ(WaitForChild(child), 0); // the child's LogError reported delivery
     ASSERT_EQ(handled, 1);
     EXPECT_EQ(tag, 0);

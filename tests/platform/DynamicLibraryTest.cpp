@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ TEST(DynamicLibrary, LoadsFindsAndFrees)
     ASSERT_NE(library, nullptr) << Platform::LastLibraryError();
 
     using tFrequency = int64_t (*)();
-    auto frequency =
-        reinterpret_cast<tFrequency>(Platform::GetProcAddress(library, "_ZN8Platform20PerformanceFrequencyEv"));
+    auto frequency = reinterpret_cast<tFrequency>(
+        Platform::GetProcAddress(library, "_ZN8Platform20PerformanceFrequencyEv"));
     ASSERT_NE(frequency, nullptr) << Platform::LastLibraryError();
     EXPECT_EQ(frequency(), Platform::PerformanceFrequency());
 

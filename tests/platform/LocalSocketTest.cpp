@@ -49,7 +49,8 @@ protected:
                                      const Platform::LocalListener::tHandler& handler, int* handled)
     {
         LocalSendResult sent = LocalSendResult::Failed;
-        std::thread sender([&] { sent = Platform::SendLocalMessage(name, tag, bytes.data(), bytes.size(), result); });
+        std::thread sender(
+            [&] { sent = Platform::SendLocalMessage(name, tag, bytes.data(), bytes.size(), result); });
         *handled = 0;
         const size_t refusedBefore = listener.RefusedCount();
         for (int i = 0; i < 20 && *handled == 0 && listener.RefusedCount() == refusedBefore; ++i)
@@ -119,7 +120,8 @@ TEST_F(LocalSocketTest, MessageRoundTrip)
     const std::string payload("hello\0world", 11);
     LocalSendResult sent = SendWhilePolling(
         listener, "Probe", 7, payload, &result,
-        [&](intptr_t tag, const void* data, size_t size) -> intptr_t {
+        [&](intptr_t tag, const void* data, size_t size) -> intptr_t
+        {
             seenTag = tag;
             seen.assign(static_cast<const char*>(data), size);
             return 42;
@@ -132,9 +134,10 @@ TEST_F(LocalSocketTest, MessageRoundTrip)
     EXPECT_EQ(result, 42);
 
     // An empty message is a message too.
-    sent = SendWhilePolling(listener, "Probe", 0, "", &result, [](intptr_t, const void*, size_t size) -> intptr_t {
-        return static_cast<intptr_t>(size) + 1;
-    }, &handled);
+    sent = SendWhilePolling(
+        listener, "Probe", 0, "", &result,
+        [](intptr_t, const void*, size_t size) -> intptr_t { return static_cast<intptr_t>(size) + 1; },
+        &handled);
     EXPECT_EQ(sent, LocalSendResult::Delivered);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(listener.Poll(0, nullptr), 0); // nothing pending
@@ -154,7 +157,8 @@ TEST_F(LocalSocketTest, PeerOfAnotherUserIsRefused)
     int handled = 0;
     LocalSendResult sent = SendWhilePolling(
         listener, "Probe", 1, "secret", nullptr,
-        [&](intptr_t, const void*, size_t) -> intptr_t {
+        [&](intptr_t, const void*, size_t) -> intptr_t
+        {
             called = true;
             return 1;
         },
@@ -171,7 +175,8 @@ TEST_F(LocalSocketTest, MalformedMessagesAreRefusedAndTheListenerGoesOn)
     Platform::LocalListener listener;
     ASSERT_TRUE(listener.Open("Probe"));
     const std::string path = listener.Path();
-    auto header = [](uint32_t magic, uint32_t size) {
+    auto header = [](uint32_t magic, uint32_t size)
+    {
         std::string bytes(16, '\0');
         std::memcpy(&bytes[0], &magic, 4);
         std::memcpy(&bytes[4], &size, 4);
@@ -184,19 +189,21 @@ TEST_F(LocalSocketTest, MalformedMessagesAreRefusedAndTheListenerGoesOn)
     EXPECT_EQ(listener.RefusedCount(), 0u);
 
     const std::string hostile[] = {
-        std::string("VL"),                        // header cut short
-        header(0x12345678, 4),                    // wrong magic
-        header(0x314D4C56, 0xFFFFFFFF),           // absurd size
+        std::string("VL"),                         // header cut short
+        header(0x12345678, 4),                     // wrong magic
+        header(0x314D4C56, 0xFFFFFFFF),            // absurd size
         header(0x314D4C56, 100) + "only a little", // payload shorter than announced
     };
     bool called = false;
     for (const std::string& bytes : hostile)
     {
         SendRaw(path, bytes.data(), bytes.size());
-        EXPECT_EQ(listener.Poll(2000, [&](intptr_t, const void*, size_t) -> intptr_t {
-            called = true;
-            return 0;
-        }),
+        EXPECT_EQ(listener.Poll(2000,
+                                [&](intptr_t, const void*, size_t) -> intptr_t
+                                {
+                                    called = true;
+                                    return 0;
+                                }),
                   0);
     }
     EXPECT_FALSE(called);
@@ -204,14 +211,16 @@ TEST_F(LocalSocketTest, MalformedMessagesAreRefusedAndTheListenerGoesOn)
 
     intptr_t result = 0;
     int handled = 0;
-    EXPECT_EQ(SendWhilePolling(listener, "Probe", 3, "ok", &result,
-                               [](intptr_t tag, const void*, size_t) -> intptr_t { return tag * 2; }, &handled),
+    EXPECT_EQ(SendWhilePolling(
+                  listener, "Probe", 3, "ok", &result,
+                  [](intptr_t tag, const void*, size_t) -> intptr_t { return tag * 2; }, &handled),
               LocalSendResult::Delivered);
     EXPECT_EQ(result, 6);
 
     // Too large to send at all.
     std::string tooLarge(Platform::kMaxLocalMessageSize + 1, 'x');
-    EXPECT_EQ(Platform::SendLocalMessage("Probe", 0, tooLarge.data(), tooLarge.size()), LocalSendResult::Failed);
+    EXPECT_EQ(Platform::SendLocalMessage("Probe", 0, tooLarge.data(), tooLarge.size()),
+              LocalSendResult::Failed);
 }
 
 TEST_F(LocalSocketTest, EndpointsAreNotStolenOrBlocked)
