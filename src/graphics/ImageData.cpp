@@ -770,6 +770,14 @@ bool ImageData::CreateData(int newWidth, int newHeight, ImageFormat newFormat, i
         return false;
     }
     const int64_t bytes = int64_t(height) * int64_t(pitch);
+    if (bytes > MaxImageBytes)
+    {
+        LogError("ImageData::CreateData new failed to alloc %d bytes", int(std::min<int64_t>(bytes, INT32_MAX)));
+        width = height = pitch = lineSize = 0;
+        format = FormatNone;
+        palette.Clear();
+        return false;
+    }
     if (bytes == 0)
         return true;
     data = AllocZeroed(size_t(bytes));
@@ -889,7 +897,7 @@ bool ImageData::ConvertSelfTo(ImageFormat newFormat, int newPitch, bool useKey, 
         targetPitch = targetLine;
 
     const int64_t bytes = int64_t(targetPitch) * newHeight;
-    uint8_t* target = AllocZeroed(size_t(bytes));
+    uint8_t* target = bytes > MaxImageBytes ? nullptr : AllocZeroed(size_t(bytes));
     if (bytes > 0 && !target)
     {
         LogError("ImageData::ConvertSelfTo new failed to alloc %d bytes", int(std::min<int64_t>(bytes, INT32_MAX)));

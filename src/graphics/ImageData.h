@@ -51,6 +51,9 @@ ImageFormat FormatFromDepth(int depth);
 // these bounds keep a hostile header from asking for gigabytes.
 constexpr int64_t MaxImageSide = 16384;
 constexpr int64_t MaxImagePixels = 64 * 1024 * 1024;
+// Largest pixel block (height * pitch) CreateData and ConvertSelfTo allocate: the
+// biggest 32-bit image; a pitch far beyond its row cannot push past it.
+constexpr int64_t MaxImageBytes = 4 * MaxImagePixels;
 
 // Every image reader calls this before allocating. Logs
 // "<who> image size <w>x<h> refused (too large or empty)" and returns false for

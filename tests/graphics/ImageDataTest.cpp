@@ -93,6 +93,13 @@ TEST(ImageDataTest, CreateDataRefusesImpossibleSizes)
     EXPECT_FALSE(image.CreateData(-1, 2, R8G8B8, 0));
     EXPECT_FALSE(image.CreateData(MaxImageSide + 1, 1, Palette8, 0));
     EXPECT_FALSE(image.CreateData(4, 4, FormatNone, 0));
+    EXPECT_FALSE(image.CreateData(4, 16384, Palette8, 0x7FFFFFFF)); // absurd pitch
+    EXPECT_TRUE(log.Contains("ImageData::CreateData new failed to alloc"));
+    ImageData small;
+    ASSERT_TRUE(small.CreateData(2, 2, R8G8B8, 0));
+    EXPECT_FALSE(small.ConvertSelfTo(A8R8G8B8, 0x7FFFFFFF, false, 0, 0, 0, 2, 4096));
+    EXPECT_TRUE(log.Contains("ImageData::ConvertSelfTo new failed to alloc"));
+    EXPECT_EQ(small.format, R8G8B8);
     EXPECT_EQ(image.data, nullptr);
     EXPECT_EQ(image.format, FormatNone);
 }
