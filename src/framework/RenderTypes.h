@@ -58,7 +58,10 @@ struct tImageSection
 
     bool IsEmpty() const { return Texture == nullptr; }
     // A quarter or three-quarter turn: the picture is drawn with width and height swapped.
-    bool IsQuarterTurned() const { return (Flags & SECTION_ROTATE_MASK) == 1 || (Flags & SECTION_ROTATE_MASK) == 3; }
+    bool IsQuarterTurned() const
+    {
+        return (Flags & SECTION_ROTATE_MASK) == 1 || (Flags & SECTION_ROTATE_MASK) == 3;
+    }
 };
 
 // A font the renderer can draw with. Implemented by the renderer plug-in.

@@ -83,8 +83,8 @@ struct tInputEvent
         return e;
     }
 };
-static_assert(offsetof(tInputEvent, Y) == 4 && offsetof(tInputEvent, X) == 6 && offsetof(tInputEvent, Data) == 8 &&
-                  sizeof(tInputEvent) == 12,
+static_assert(offsetof(tInputEvent, Y) == 4 && offsetof(tInputEvent, X) == 6 &&
+                  offsetof(tInputEvent, Data) == 8 && sizeof(tInputEvent) == 12,
               "tInputEvent layout");
 
 // Objects that the main loop updates once per frame.

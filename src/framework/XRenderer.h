@@ -87,19 +87,19 @@ public:
     virtual void DrawRect(int x, int y, int width, int height, uint32_t color) = 0;
     // Solid fill in colour when all four corner colours are 0; otherwise the corners
     // (top-left, top-right, bottom-left, bottom-right) give a gradient.
-    virtual void FillRect(int x, int y, int width, int height, uint32_t color, uint32_t topLeft, uint32_t topRight,
-                          uint32_t bottomLeft, uint32_t bottomRight) = 0;
+    virtual void FillRect(int x, int y, int width, int height, uint32_t color, uint32_t topLeft,
+                          uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight) = 0;
     // A quad with the currently selected texture; corners in the order top-left,
     // top-right, bottom-left, bottom-right.
-    virtual void DrawQuad(const tQuadPosition positions[4], const tQuadTexCoord texCoords[4], const uint32_t colors[4],
-                          int flags) = 0;
+    virtual void DrawQuad(const tQuadPosition positions[4], const tQuadTexCoord texCoords[4],
+                          const uint32_t colors[4], int flags) = 0;
     // A tile: the section drawn at (x, y) in its own size, one colour per corner
     // (top-left, top-right, bottom-left, bottom-right).
     virtual void DrawTile(int x, int y, const tImageSection& section, const uint32_t colors[4]) = 0;
     // A section modulated by colour. Width or height -1: the section's own size.
     // extra is the renderer's (callers pass -1); flags -1: none.
-    virtual void DrawSection(int x, int y, const tImageSection& section, uint32_t color, int width, int height,
-                             int extra, int flags) = 0;
+    virtual void DrawSection(int x, int y, const tImageSection& section, uint32_t color, int width,
+                             int height, int extra, int flags) = 0;
     // Small integer choosing blending for what follows (3: images with alpha).
     virtual void SetDrawMode(int mode) = 0;
     // Writes the back buffer to an image file; false on failure.

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace GUI
 {
@@ -10,7 +11,8 @@ namespace
 {
 bool IsInputEvent(int32_t type)
 {
-    return (type >= CET_MOUSE_ENTER && type <= CET_NC_RBUTTON_UP) || (type >= CET_KEY_DOWN && type <= CET_CHAR);
+    return (type >= CET_MOUSE_ENTER && type <= CET_NC_RBUTTON_UP) ||
+           (type >= CET_KEY_DOWN && type <= CET_CHAR);
 }
 
 // The tree keeps CF_DELETED itself: setting it from outside would leave a zombie
@@ -41,10 +43,11 @@ Component::Component(const std::string& caption) : Caption(caption)
 }
 
 Component::Component(const Component& other)
-    : ComponentContainer(), ICloneAble(), EventListener<ComponentEvent>(), Edge(other.Edge), Style(other.Style),
-      X(other.X), Y(other.Y), DragX(other.DragX), DragY(other.DragY), Width(other.Width), Height(other.Height),
-      Flags(other.Flags & ~TransientFlags), Caption(other.Caption), ID(other.ID), HottipID(other.HottipID),
-      TextAlignment(other.TextAlignment), Owner(other.Owner), Font(other.Font), Handlers(other.Handlers)
+    : ComponentContainer(), ICloneAble(), EventListener<ComponentEvent>(), Edge(other.Edge),
+      Style(other.Style), X(other.X), Y(other.Y), DragX(other.DragX), DragY(other.DragY), Width(other.Width),
+      Height(other.Height), Flags(other.Flags & ~TransientFlags), Caption(other.Caption), ID(other.ID),
+      HottipID(other.HottipID), TextAlignment(other.TextAlignment), Owner(other.Owner), Font(other.Font),
+      Handlers(other.Handlers)
 {
     ClassName = other.ClassName;
     std::copy(std::begin(other.Colors), std::end(other.Colors), std::begin(Colors));

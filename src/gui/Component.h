@@ -68,7 +68,8 @@ public:
     // Operations every component adds, in this order.
     virtual Component* FindComponent(int32_t id);
     virtual bool Notify(int32_t type, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
-    virtual void GenerateEvent(int32_t type, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
+    virtual void GenerateEvent(int32_t type, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0,
+                               intptr_t p4 = 0);
     virtual std::string GetCaption();
     virtual uint32_t ModifyStyle(uint32_t add, uint32_t remove);
     virtual uint32_t ModifyFlags(uint32_t add, uint32_t remove);
@@ -116,8 +117,7 @@ public:
     // Per-type output handlers: member function (taking const OutputEvent&) and
     // object, called by SendLocalEvent before the listeners, in registration order.
     // Registering the same pair twice for a type is ignored.
-    template <class T, class R>
-    void AddHandler(int32_t type, R (T::*function)(const OutputEvent&), T* object)
+    template <class T, class R> void AddHandler(int32_t type, R (T::*function)(const OutputEvent&), T* object)
     {
         AddHandlerEntry(type, std::make_shared<MemberHandler<T, R>>(function, object));
     }
@@ -165,8 +165,7 @@ protected:
         virtual bool Same(const Handler& other) const = 0;
         virtual const void* Object() const = 0;
     };
-    template <class T, class R>
-    struct MemberHandler final : Handler
+    template <class T, class R> struct MemberHandler final : Handler
     {
         MemberHandler(R (T::*f)(const OutputEvent&), T* o) : function(f), object(o) {}
         void Call(const OutputEvent& event) const override { (object->*function)(event); }

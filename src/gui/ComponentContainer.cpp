@@ -117,7 +117,8 @@ void ComponentContainer::UnlinkChild(Component* child)
     auto it = std::find(Children.begin(), Children.end(), child);
     if (it != Children.end())
         Children.erase(it);
-    PendingDeletes.erase(std::remove(PendingDeletes.begin(), PendingDeletes.end(), child), PendingDeletes.end());
+    PendingDeletes.erase(std::remove(PendingDeletes.begin(), PendingDeletes.end(), child),
+                         PendingDeletes.end());
     if (HoveredChild == child)
         HoveredChild = nullptr;
     if (ModalComponent == child)
@@ -289,8 +290,8 @@ bool ComponentContainer::IsBlockedByModal(Component* component)
     return !IsDescendantOf(component, modal) && !IsDescendantOf(modal, component);
 }
 
-bool ComponentContainer::SendLocalEvent(Component* component, int32_t id, int32_t type, intptr_t p1, intptr_t p2,
-                                        intptr_t p3, intptr_t p4)
+bool ComponentContainer::SendLocalEvent(Component* component, int32_t id, int32_t type, intptr_t p1,
+                                        intptr_t p2, intptr_t p3, intptr_t p4)
 {
     DispatchScope scope;
     OutputEvent event;
@@ -306,8 +307,8 @@ bool ComponentContainer::SendLocalEvent(Component* component, int32_t id, int32_
     return SendEvent(event);
 }
 
-void ComponentContainer::BroadcastEvent(Component* component, int32_t id, int32_t type, intptr_t p1, intptr_t p2,
-                                        intptr_t p3, intptr_t p4)
+void ComponentContainer::BroadcastEvent(Component* component, int32_t id, int32_t type, intptr_t p1,
+                                        intptr_t p2, intptr_t p3, intptr_t p4)
 {
     DispatchScope scope;
     ComponentContainer* root = GetRoot();
@@ -469,7 +470,8 @@ bool ComponentContainer::ProcessEvent(const ComponentEvent& event)
         return false;
 
     ComponentEvent routed = event;
-    const tPoint client{point.X - child->X - child->ClientRect.Left, point.Y - child->Y - child->ClientRect.Top};
+    const tPoint client{point.X - child->X - child->ClientRect.Left,
+                        point.Y - child->Y - child->ClientRect.Top};
     if (!child->IsInsideClient(client))
     {
         const int32_t nonClient = NonClientType(event.Type);
@@ -672,8 +674,8 @@ tRect ComponentContainer::GetScreenRect(const Component* component)
     return rect;
 }
 
-void ComponentContainer::CollectTabStops(Component* current, bool backwards, bool& passed, Component*& afterCurrent,
-                                         Component*& first)
+void ComponentContainer::CollectTabStops(Component* current, bool backwards, bool& passed,
+                                         Component*& afterCurrent, Component*& first)
 {
     const size_t count = Children.size();
     for (size_t n = 0; n < count && afterCurrent == nullptr; ++n)
@@ -778,7 +780,8 @@ void ComponentContainer::VisitForUpdate(Component* component, float elapsedSecon
     }
 }
 
-size_t ComponentContainer::NextIndexAfter(const std::vector<Component*>& children, Component* visited, size_t index)
+size_t ComponentContainer::NextIndexAfter(const std::vector<Component*>& children, Component* visited,
+                                          size_t index)
 {
     // Children added or removed by the visit shift the vector: continue after the
     // visited child wherever it is now, or at its old place when it is gone.

@@ -55,11 +55,11 @@ public:
     virtual bool IsBlockedByModal(Component* component);
     // Handlers of component for the type, then this object's listeners. True when a
     // listener returned true.
-    virtual bool SendLocalEvent(Component* component, int32_t id, int32_t type, intptr_t p1 = 0, intptr_t p2 = 0,
-                                intptr_t p3 = 0, intptr_t p4 = 0);
+    virtual bool SendLocalEvent(Component* component, int32_t id, int32_t type, intptr_t p1 = 0,
+                                intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
     // The root's listeners, then SendLocalEvent.
-    virtual void BroadcastEvent(Component* component, int32_t id, int32_t type, intptr_t p1 = 0, intptr_t p2 = 0,
-                                intptr_t p3 = 0, intptr_t p4 = 0);
+    virtual void BroadcastEvent(Component* component, int32_t id, int32_t type, intptr_t p1 = 0,
+                                intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
     // Routes mouse events to the child under the point. True when handled.
     virtual bool ProcessEvent(const ComponentEvent& event);
     virtual void SetCapture(Component* component);

@@ -116,11 +116,12 @@ struct ComponentEvent
     // Wheel step, key extra data, enable flag, pointer to a caption (const char*),
     // pointer to a tDragInfo.
     intptr_t Value = 0;
-    uint16_t Key = 0;              // key code or character code
-    Component* Subject = nullptr;  // component a change notification (264-267) concerns
+    uint16_t Key = 0;             // key code or character code
+    Component* Subject = nullptr; // component a change notification (264-267) concerns
 
     ComponentEvent() = default;
-    explicit ComponentEvent(int32_t type, int32_t x = 0, int32_t y = 0, int32_t buttons = 0, intptr_t value = 0)
+    explicit ComponentEvent(int32_t type, int32_t x = 0, int32_t y = 0, int32_t buttons = 0,
+                            intptr_t value = 0)
         : Type(type), MouseButtons(buttons), X(x), Y(y), Value(value)
     {
     }

@@ -75,7 +75,10 @@ public:
         return true;
     }
     bool IsFullscreen() override { return fullscreen; }
-    void SetRenderState(int state, int value, int extra) override { Note("RenderState %d %d %d", state, value, extra); }
+    void SetRenderState(int state, int value, int extra) override
+    {
+        Note("RenderState %d %d %d", state, value, extra);
+    }
     void SetViewport(const tRect& r) override
     {
         Note("SetViewport %d,%d,%d,%d", r.Left, r.Top, r.Right, r.Bottom);
@@ -118,8 +121,8 @@ public:
     {
         Note("DrawText %d,%d \"%s\" %08X %d", x, y, text ? text : "", color, flags);
     }
-    void DrawTextScaled(XFont*, int x, int y, const char* text, float sx, float sy, uint32_t color, int, int, int,
-                        int) override
+    void DrawTextScaled(XFont*, int x, int y, const char* text, float sx, float sy, uint32_t color, int, int,
+                        int, int) override
     {
         Note("DrawTextScaled %d,%d \"%s\" %.2f %.2f %08X", x, y, text ? text : "", sx, sy, color);
     }
@@ -135,7 +138,8 @@ public:
     {
         Note("FillRect %d,%d %dx%d %08X", x, y, w, h, color);
     }
-    void DrawQuad(const tQuadPosition positions[4], const tQuadTexCoord[4], const uint32_t colors[4], int) override
+    void DrawQuad(const tQuadPosition positions[4], const tQuadTexCoord[4], const uint32_t colors[4],
+                  int) override
     {
         Note("DrawQuad %.0f,%.0f %08X", positions[0].X, positions[0].Y, colors[0]);
     }
@@ -143,7 +147,8 @@ public:
     {
         Note("DrawTile %d,%d %dx%d %08X", x, y, section.Width, section.Height, colors[0]);
     }
-    void DrawSection(int x, int y, const tImageSection& section, uint32_t color, int w, int h, int, int) override
+    void DrawSection(int x, int y, const tImageSection& section, uint32_t color, int w, int h, int,
+                     int) override
     {
         Note("DrawSection %d,%d %dx%d %s %08X", x, y, w < 0 ? section.Width : w, h < 0 ? section.Height : h,
              section.IsEmpty() ? "empty" : "texture", color);
@@ -166,8 +171,7 @@ private:
         int LineHeight() const override { return 20; }
     };
 
-    template <class... A>
-    void Note(const char* format, A... args)
+    template <class... A> void Note(const char* format, A... args)
     {
         char line[256];
         std::snprintf(line, sizeof(line), format, args...);

@@ -86,7 +86,8 @@ TEST_F(DragFixture, ReleaseOverADropTargetDropsLocallyThenBroadcasts)
     int dropsSeenByTarget = 0;
     const Component* dropSource = nullptr;
     const Component* dropImage = nullptr;
-    targetOwn.onEvent = [&](const OutputEvent& e) {
+    targetOwn.onEvent = [&](const OutputEvent& e)
+    {
         if (e.Type != OET_DROPPED)
             return;
         ++dropsSeenByTarget;
@@ -135,7 +136,8 @@ TEST_F(DragFixture, ListenerCanSupplyTheImageAndNoImageMeansNoDrag)
 
     auto* image = new Probe(0, 0, 8, 8, 60);
     intptr_t queriedX = -1;
-    rootEvents.onEvent = [&](const OutputEvent& e) {
+    rootEvents.onEvent = [&](const OutputEvent& e)
+    {
         if (e.Type != OET_DRAG_QUERY)
             return;
         auto* info = reinterpret_cast<tDragInfo*>(e.Param1);
@@ -157,7 +159,8 @@ TEST_F(DragFixture, DeletingTheSourceDuringTheDragLeavesNoDanglingSource)
     root.UpdateTree(0.0f); // the source is destroyed here
     const tDragInfo* seen = nullptr;
     Component* seenSource = reinterpret_cast<Component*>(1);
-    targetOwn.onEvent = [&](const OutputEvent& e) {
+    targetOwn.onEvent = [&](const OutputEvent& e)
+    {
         if (e.Type == OET_DROPPED)
         {
             seen = reinterpret_cast<const tDragInfo*>(e.Param1);

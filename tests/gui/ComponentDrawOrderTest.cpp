@@ -20,9 +20,10 @@ void Paint(ComponentContainer& container, XRenderer& renderer, tPoint origin)
     {
         if (c->IsHidden() || c->IsDeleted())
             continue;
-        renderer.FillRect(origin.X + c->X, origin.Y + c->Y, c->Width, c->Height, static_cast<uint32_t>(c->ID), 0, 0,
-                          0, 0);
-        Paint(*c, renderer, tPoint{origin.X + c->X + c->ClientRect.Left, origin.Y + c->Y + c->ClientRect.Top});
+        renderer.FillRect(origin.X + c->X, origin.Y + c->Y, c->Width, c->Height, static_cast<uint32_t>(c->ID),
+                          0, 0, 0, 0);
+        Paint(*c, renderer,
+              tPoint{origin.X + c->X + c->ClientRect.Left, origin.Y + c->Y + c->ClientRect.Top});
     }
 }
 
@@ -34,8 +35,8 @@ int TopmostPainted(const RecordingRenderer& renderer, int x, int y)
     {
         int left, top, w, h;
         unsigned id;
-        if (std::sscanf(call.c_str(), "FillRect %d,%d %dx%d %X", &left, &top, &w, &h, &id) == 5 && x >= left &&
-            x < left + w && y >= top && y < top + h)
+        if (std::sscanf(call.c_str(), "FillRect %d,%d %dx%d %X", &left, &top, &w, &h, &id) == 5 &&
+            x >= left && x < left + w && y >= top && y < top + h)
             found = static_cast<int>(id);
     }
     return found;
@@ -56,7 +57,8 @@ TEST(ComponentDrawOrder, LastDrawnUnderThePointIsTheOneThatGetsTheClick)
     a->Add(new Component(60, 60, 30, 30, 4)); // a's child, below b
 
     RecordingRenderer renderer;
-    auto check = [&](const std::vector<std::string>& expectedOrder) {
+    auto check = [&](const std::vector<std::string>& expectedOrder)
+    {
         renderer.Clear();
         Paint(root, renderer, tPoint{0, 0});
         EXPECT_EQ(renderer.Matching("FillRect"), expectedOrder);
@@ -76,8 +78,8 @@ TEST(ComponentDrawOrder, LastDrawnUnderThePointIsTheOneThatGetsTheClick)
             }
     };
 
-    check({"FillRect 0,0 100x100 00000001", "FillRect 61,61 30x30 00000004", "FillRect 40,40 100x100 00000002",
-           "FillRect 80,0 60x60 00000003"});
+    check({"FillRect 0,0 100x100 00000001", "FillRect 61,61 30x30 00000004",
+           "FillRect 40,40 100x100 00000002", "FillRect 80,0 60x60 00000003"});
 
     // Taking a out and adding it again puts it on top, children and all.
     root.Remove(a);

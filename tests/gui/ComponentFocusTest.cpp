@@ -94,7 +94,8 @@ struct TabFixture : ::testing::Test
     {
         screen = new Probe(0, 0, 400, 400, 100);
         root.Add(screen);
-        auto add = [&](Component* parent, const std::string& name, int32_t id, bool tabStop) {
+        auto add = [&](Component* parent, const std::string& name, int32_t id, bool tabStop)
+        {
             auto* c = new Probe(0, 0, 10, 10, id);
             if (tabStop)
                 c->Flags |= CF_TAB_STOP;
@@ -130,7 +131,10 @@ TEST_F(TabFixture, TabWalksTabStopsDepthFirstAndWrapsBothWays)
         EXPECT_EQ(Next(from), byName[to]);
     }
     const std::pair<const char*, const char*> backward[] = {
-        {"t3", "g2"}, {"g2", "g1"}, {"g1", "t2"}, {"t1", "t3"},
+        {"t3", "g2"},
+        {"g2", "g1"},
+        {"g1", "t2"},
+        {"t1", "t3"},
     };
     for (const auto& [from, to] : backward)
     {

@@ -78,7 +78,8 @@ TEST(ComponentTree, DeleteInsideItsOwnClickHandlerWaitsForTheFlush)
     Recorder buttonOwn;
     button->AddListener(&buttonOwn);
     // The classic dialog button: close the owner and open something else at once.
-    events.onEvent = [&](const OutputEvent& e) {
+    events.onEvent = [&](const OutputEvent& e)
+    {
         if (e.Type == OET_LBUTTON_DOWN && e.Component == button)
         {
             root.Delete(button);
@@ -117,7 +118,8 @@ TEST(ComponentTree, DestroyRequestAndRemoveAllChildrenDuringDispatch)
     // Clicking an item clears the whole list from inside the item's event.
     Recorder listEvents;
     root.AddListener(&listEvents);
-    listEvents.onEvent = [&](const OutputEvent& e) {
+    listEvents.onEvent = [&](const OutputEvent& e)
+    {
         if (e.Type == OET_LBUTTON_DOWN && e.Component == item)
             list->RemoveAllChildren();
     };
@@ -186,17 +188,19 @@ TEST(ComponentTree, UpdatePassVisitsDepthFirstThenQueuedEventsThenFlushes)
     a->onUpdate = [&] { order.push_back("update a"); };
     a1->onUpdate = [&] { order.push_back("update a1"); };
     b->onUpdate = [&] { order.push_back("update b"); };
-    a->onEvent = [&](const ComponentEvent& e) {
+    a->onEvent = [&](const ComponentEvent& e)
+    {
         if (e.Type == CET_SET_POSITION)
             order.push_back("queued a");
     };
-    a->QueueEvent(ComponentEvent(CET_SET_POSITION, 3, 4));       // listener queue
+    a->QueueEvent(ComponentEvent(CET_SET_POSITION, 3, 4));          // listener queue
     a->QueueComponentEvent(ComponentEvent(CET_SET_POSITION, 5, 6)); // QueuedEvents
 
     // b adds a component to the root during the pass, once: it is visited too.
     bool added = false;
     Probe* late = nullptr;
-    b->onUpdate = [&] {
+    b->onUpdate = [&]
+    {
         order.push_back("update b");
         if (!added)
         {
@@ -209,8 +213,8 @@ TEST(ComponentTree, UpdatePassVisitsDepthFirstThenQueuedEventsThenFlushes)
     };
 
     root.UpdateTree(0.25f);
-    const std::vector<std::string> expected = {"update a", "update a1", "queued a", "queued a", "update b",
-                                               "update late"};
+    const std::vector<std::string> expected = {"update a", "update a1", "queued a",
+                                               "queued a", "update b",  "update late"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(a->X, 5); // both queued moves applied, in order
     EXPECT_EQ(a->updates, std::vector<float>{0.25f});
@@ -246,11 +250,13 @@ TEST(ComponentEvents, LocalEventsReachHandlersThenOwnListenersBroadcastsTheRootF
     root.Add(button);
     std::vector<std::string> order;
     Recorder rootListener, ownListener;
-    rootListener.onEvent = [&](const OutputEvent& e) {
+    rootListener.onEvent = [&](const OutputEvent& e)
+    {
         if (e.Type >= 0x7000 && e.Type < 0x8000)
             order.push_back("root");
     };
-    ownListener.onEvent = [&](const OutputEvent& e) {
+    ownListener.onEvent = [&](const OutputEvent& e)
+    {
         if (e.Type >= 0x7000 && e.Type < 0x8000)
             order.push_back("own");
     };
@@ -261,10 +267,7 @@ TEST(ComponentEvents, LocalEventsReachHandlersThenOwnListenersBroadcastsTheRootF
     {
         std::vector<std::string>* order;
         std::string name;
-        void On(const OutputEvent& e)
-        {
-            order->push_back(name + " " + std::to_string(e.Param1));
-        }
+        void On(const OutputEvent& e) { order->push_back(name + " " + std::to_string(e.Param1)); }
         bool OnBool(const OutputEvent&)
         {
             order->push_back(name + " bool");
@@ -323,9 +326,9 @@ TEST(ComponentGeometry, RequestsResizeAndRecomputeTheClientArea)
 {
     Component c(0, 0, 100, 50, 1);
     EXPECT_EQ(c.ClientRect, (tRect{1, 1, 99, 49})); // no edge bits: one pixel
-    c.ModifyEdge(0x1, 0);                             // sunken: two pixels
+    c.ModifyEdge(0x1, 0);                           // sunken: two pixels
     EXPECT_EQ(c.ClientRect, (tRect{2, 2, 98, 48}));
-    c.ModifyEdge(0x2, 0x1);                           // thin: one
+    c.ModifyEdge(0x2, 0x1); // thin: one
     EXPECT_EQ(c.ClientRect, (tRect{1, 1, 99, 49}));
     c.ModifyEdge(0x4, 0x2);
     c.SetClientSize(30, 20);

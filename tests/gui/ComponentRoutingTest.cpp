@@ -98,8 +98,8 @@ TEST_F(RoutingFixture, EdgeHitsBecomeNonClientEventsAndWheelIsDropped)
         int32_t expectedType;
     };
     const Case cases[] = {
-        {CET_MOUSE_MOVE, CET_NC_MOUSE_MOVE},     {CET_LBUTTON_DOWN, CET_NC_LBUTTON_DOWN},
-        {CET_LBUTTON_UP, CET_NC_LBUTTON_UP},     {CET_RBUTTON_DOWN, CET_NC_RBUTTON_DOWN},
+        {CET_MOUSE_MOVE, CET_NC_MOUSE_MOVE}, {CET_LBUTTON_DOWN, CET_NC_LBUTTON_DOWN},
+        {CET_LBUTTON_UP, CET_NC_LBUTTON_UP}, {CET_RBUTTON_DOWN, CET_NC_RBUTTON_DOWN},
         {CET_RBUTTON_UP, CET_NC_RBUTTON_UP},
     };
     for (const Case& c : cases)

@@ -89,8 +89,8 @@ public:
         const int32_t w = Next() % 80;
         const int32_t h = Next() % 80;
         auto* c = new DrivenComponent(this, x, y, w, h, ++lastId);
-        static constexpr uint32_t flagChoices[] = {CF_TAB_STOP,    CF_MOVABLE, CF_DRAG_SOURCE, CF_DROP_TARGET,
-                                                   CF_NO_HIT,      CF_HIDDEN,  CF_NO_CLICK_FOCUS, CF_DISABLED};
+        static constexpr uint32_t flagChoices[] = {CF_TAB_STOP, CF_MOVABLE, CF_DRAG_SOURCE,    CF_DROP_TARGET,
+                                                   CF_NO_HIT,   CF_HIDDEN,  CF_NO_CLICK_FOCUS, CF_DISABLED};
         const uint8_t bits = Next();
         for (size_t i = 0; i < 8; ++i)
             if (bits & (1u << i))
@@ -154,8 +154,9 @@ public:
         case 5:
         case 6:
         {
-            static constexpr int32_t types[] = {CET_MOUSE_MOVE, CET_MOUSE_MOVE,  CET_LBUTTON_DOWN, CET_LBUTTON_UP,
-                                                CET_RBUTTON_DOWN, CET_RBUTTON_UP, CET_MOUSE_WHEEL, CET_MOUSE_LEAVE};
+            static constexpr int32_t types[] = {CET_MOUSE_MOVE,  CET_MOUSE_MOVE,   CET_LBUTTON_DOWN,
+                                                CET_LBUTTON_UP,  CET_RBUTTON_DOWN, CET_RBUTTON_UP,
+                                                CET_MOUSE_WHEEL, CET_MOUSE_LEAVE};
             const int32_t type = types[Next() % 8];
             const int32_t x = Next() % 200;
             const int32_t y = Next() % 200;
@@ -235,7 +236,8 @@ public:
     // Every reference the tree keeps must lead to a live, attached component.
     void Check()
     {
-        auto usable = [&](const Component* c, const char* what) {
+        auto usable = [&](const Component* c, const char* what)
+        {
             if (c == nullptr)
                 return;
             if (!IsAlive(c))
