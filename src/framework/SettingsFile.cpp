@@ -190,7 +190,7 @@ bool WriteSettings(IIOStream& stream, const tFrameSettings& settings)
 
 bool LoadSettingsFile(const std::string& path, tFrameSettings& settings, LocalRegistry* registry)
 {
-    FileStream file;
+    Brellik::IO::FileStream file;
     if (!file.Open(path.c_str(), IIOStream::OpenRead))
     {
         // No file yet: the defaults hold, as after a foreign file.
@@ -210,7 +210,7 @@ std::string SettingsTempPath(const std::string& path)
 bool SaveSettingsFile(const std::string& path, const tFrameSettings& settings)
 {
     const std::string tempPath = SettingsTempPath(path);
-    FileStream file;
+    Brellik::IO::FileStream file;
     if (!file.Open(tempPath.c_str(), IIOStream::OpenWrite))
     {
         LogError("SaveSettingsFile: cannot create %s (error %u)", tempPath.c_str(), file.LastError());
