@@ -19,6 +19,11 @@ std::string TempPath(const char* name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Headers claiming more than 4 million pixels only exercise the size limit and
+    // the zero fill of a large block (the unit tests cover both); skipping them keeps
+    // the fuzzer at thousands of runs a second instead of tens.
+    if (size >= 4 && int64_t(data[0] | data[1] << 8) * (data[2] | data[3] << 8) > (1 << 22))
+        return 0;
     static const std::string input = TempPath(".btn");
     static const std::string output = TempPath("_out.btn");
     FILE* file = std::fopen(input.c_str(), "wb");

@@ -20,6 +20,11 @@ std::string TempPath(const char* name)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Brellik::Graphic;
+    // Headers claiming more than 4 million pixels only exercise the size limit and
+    // the zero fill of a large block (the unit tests cover both); skipping them keeps
+    // the fuzzer at thousands of runs a second instead of tens.
+    if (size >= 10 && int64_t(data[6] | data[7] << 8) * (data[8] | data[9] << 8) > (1 << 22))
+        return 0;
     static const std::string input = TempPath(".igf");
     static const std::string output = TempPath("_out.igf");
     FILE* file = std::fopen(input.c_str(), "wb");
