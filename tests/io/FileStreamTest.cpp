@@ -152,12 +152,16 @@ TEST(FileStream, OpenModes)
         const uint8_t first = stream.ReadU8();
         EXPECT_EQ(!stream.IsEnd(), c.reads) << name;
         if (c.reads)
+        {
             EXPECT_EQ(first, 'a');
+        }
         const uint32_t written = stream.Write("Z", 1);
         const bool writable = c.mode != FileStream::OpenRead && c.mode != FileStream::OpenReadShared;
         EXPECT_EQ(written, writable ? 1u : 0u) << name;
         if (c.mode == FileStream::OpenReadShared)
+        {
             EXPECT_NE(stream.LastError(), 0u); // the system refused the write
+        }
         stream.Close();
         EXPECT_FALSE(stream.IsOpen());
         EXPECT_EQ(temp.ReadAll(name), c.afterWrite) << name;
