@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "graphics/FormatCommon.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,14 @@ bool DecodeJpeg(std::FILE* file, const uint8_t* data, size_t size, ImageData& im
         jpeg_destroy_decompress(&info);
         return false;
     }
+#ifdef JCS_EXTENSIONS
+    // Colour scanlines come out as blue, green, red, so they go straight into the rows.
+    const bool direct = info.num_components == 3;
+    if (direct)
+        info.out_color_space = JCS_EXT_BGR;
+#else
+    const bool direct = false;
+#endif
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
@@ -81,25 +90,42 @@ bool DecodeJpeg(std::FILE* file, const uint8_t* data, size_t size, ImageData& im
         jpeg_destroy_decompress(&info);
         return false;
     }
-    line = new uint8_t[static_cast<size_t>(width) * components];
-    while (info.output_scanline < info.output_height)
+    if (direct)
     {
-        const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW row = line;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
-            break;
-        uint8_t* out = image.Row(y);
-        const uint8_t* in = line;
-        if (components == 3)
-            for (int x = 0; x < width; ++x, in += 3, out += 3)
-            {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-            }
-        else
-            for (int x = 0; x < width; ++x, out += 3)
-                out[0] = out[1] = out[2] = in[x];
+        while (info.output_scanline < info.output_height)
+        {
+            JSAMPROW rows[4];
+            const int first = static_cast<int>(info.output_scanline);
+            const int count = std::min(4, height - first);
+            for (int i = 0; i < count; ++i)
+                rows[i] = image.Row(first + i);
+            if (jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(count)) == 0)
+                break;
+        }
+    }
+    else
+    {
+        // One scanline at a time through a row buffer: red and blue exchanged, grey widened.
+        line = new uint8_t[static_cast<size_t>(width) * components];
+        while (info.output_scanline < info.output_height)
+        {
+            const int y = static_cast<int>(info.output_scanline);
+            JSAMPROW row = line;
+            if (jpeg_read_scanlines(&info, &row, 1) != 1)
+                break;
+            uint8_t* out = image.Row(y);
+            const uint8_t* in = line;
+            if (components == 3)
+                for (int x = 0; x < width; ++x, in += 3, out += 3)
+                {
+                    out[0] = in[2];
+                    out[1] = in[1];
+                    out[2] = in[0];
+                }
+            else
+                for (int x = 0; x < width; ++x, out += 3)
+                    out[0] = out[1] = out[2] = in[x];
+        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
