@@ -1,0 +1,268 @@
+// The application frame: `Framework` (frame events, settings registry, render frame,
+// main window object, plug-in slots, command line) and `CXFrameApp`, the program
+// skeleton with the main window's procedure, the fixed-step main loop, start-up
+// and shut-down. The game derives its application class from CXFrameApp.
+#pragma once
+
+#include "core/EventListener.h"
+#include "core/EventProducer.h"
+#include "core/GlobalEvent.h"
+#include "core/RenderFrame.h"
+#include "core/DebugService.h"
+#include "framework/Geometry.h"
+#include "framework/LocalRegistry.h"
+#include "framework/RenderTypes.h"
+#include "framework/SettingsFile.h"
+#include "framework/Win32Window.h"
+#include "io/Database.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/WindowMessages.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IIOStream;
+class XRenderer;
+class XSound;
+class XMusic;
+class XInput;
+
+namespace Vantor::Asset
+{
+class XDataFileAssets;
+}
+
+namespace Brellik::Gamebase
+{
+struct tXFrameEvent
+{
+    int Type = 0;
+    int Param1 = 0;
+    int Param2 = 0;
+    std::string Text;
+};
+
+// Frame event types.
+inline constexpr int FrameRendererChanged = 1;
+inline constexpr int FrameSoundChanged = 2;
+inline constexpr int FrameInputChanged = 3;
+inline constexpr int FrameWindowResized = 4;
+inline constexpr int FrameConsoleLine = 6;
+inline constexpr int FrameShuttingDown = 8;
+inline constexpr int FrameMusicChanged = 9;
+inline constexpr int FrameBeforeModeSwitch = 10;
+inline constexpr int FrameAfterModeSwitch = 11;
+
+// Default plug-in libraries (stored names; the platform maps them to its files).
+inline constexpr const char* DefaultRendererLibrary = "GfxCore.dll";
+inline constexpr const char* DefaultSoundLibrary = "SfxCore.dll";
+inline constexpr const char* DefaultMusicLibrary = "TuneCore.dll";
+inline constexpr const char* DefaultInputLibrary = "CtlCore.dll";
+
+class Framework : public EventProducer<tXFrameEvent>, public LocalRegistry
+{
+public:
+    Framework();
+    ~Framework() override;
+    Framework(const Framework&) = delete;
+    Framework& operator=(const Framework&) = delete;
+
+    virtual bool SaveSettings(IIOStream& stream);
+    virtual bool LoadSettings(IIOStream& stream);
+    // The base frame has no renderer: sends frame event 1 and returns false.
+    virtual bool LoadRenderer(const char* libraryName);
+    // The base part: display switches, sound, input and music.
+    virtual bool InitPlugins();
+    // The base part: sound, music, input.
+    virtual void FreePlugins();
+    virtual void BroadcastDeactivated() {}
+    virtual void BroadcastActivated() {}
+
+    // Each returns the loaded interface, or null (sound and music then fall back to
+    // the silent objects).
+    XSound* LoadSound(const char* libraryName);
+    XMusic* LoadMusic(const char* libraryName);
+    XInput* LoadInput(const char* libraryName);
+
+    // The command line as one text (arguments with spaces in double quotes).
+    void SetCommandLine(const std::string& commandLine);
+    void SetCommandLine(int argc, const char* const* argv);
+    const std::string& GetCommandLine() const { return m_CommandLine; }
+    // Splits the stored command line into m_Arguments.
+    void ParseCommandLine();
+    // A space ends an argument; a double quote runs to the next one (quotes dropped);
+    // empty arguments are dropped.
+    static std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+    // True when an argument is "-name" or "/name" exactly.
+    bool HasSwitch(const std::string& name) const;
+    const std::vector<std::string>& Arguments() const { return m_Arguments; }
+
+    // Stores the project and per-user folder, creates the folder, loads the project.
+    bool SetAssetProject(const std::string& projectFile, const std::string& userFolder);
+    std::string GetUserFilePath(const std::string& fileName) const;
+
+    XSound* Sound() const { return m_pSound; }
+    XMusic* Music() const { return m_pMusic; }
+    XInput* Input() const { return m_pInput; }
+    RenderFrame& GetRenderFrame() { return m_RenderFrame; }
+    Vantor::Win32Window& MainWindow() { return m_MainWindow; }
+    tFrameSettings& Settings() { return m_Settings; }
+    Brellik::Database::Database& TextDatabase() { return m_TextDatabase; }
+
+protected:
+    static void OnRegistryChanged(void* context, const std::string& key, int kind);
+    void InstallNullSound();
+    void InstallNullMusic();
+
+    // Key bindings, volumes, library names and the stored display settings.
+    tFrameSettings m_Settings;
+    std::string m_CommandLine;
+    RenderFrame m_RenderFrame;
+    Platform::LibraryHandle m_hSoundLibrary = nullptr;
+    Platform::LibraryHandle m_hInputLibrary = nullptr;
+    Platform::LibraryHandle m_hMusicLibrary = nullptr;
+    Platform::LibraryHandle m_hRendererLibrary = nullptr;
+    Vantor::Win32Window m_MainWindow;
+    std::vector<std::string> m_Arguments;
+    std::string m_AssetProject;
+    std::string m_UserFolder;
+    XMusic* m_pMusic = nullptr;
+    XSound* m_pSound = nullptr;
+    XInput* m_pInput = nullptr;
+    bool m_pSoundIsNull = false; // m_pSound is the silent object (never released here)
+    bool m_pMusicIsNull = false;
+    Brellik::Database::Database m_TextDatabase;
+    std::string m_WindowClassName = "XFrameWndClass";
+    int m_ChangeStateId = 0;
+    int m_PushStateId = 0;
+    int m_PopStateId = 0;
+    int m_PopAnyStateId = 0;
+    int m_ShutDownId = 0;
+};
+
+class CXFrameApp : public EventListener<tXFrameEvent>, public IGlobalEventListener, public Framework
+{
+public:
+    // The fixed step: 0.05 stored in single precision, widened.
+    static constexpr double FixedStepLength = static_cast<double>(0.05f);
+    static constexpr int MaxFixedSteps = 25;
+    // A frame that took longer than this counts as no time at all (a debugger stop).
+    static constexpr double MaxElapsed = 10.0;
+
+    CXFrameApp();
+    ~CXFrameApp() override;
+
+    virtual bool InitGame() { return true; }
+    virtual void WindowDestroyed() {}
+    virtual int Run();
+    virtual void Render(XRenderer* renderer);
+    virtual void UpdateFrame(float elapsedSeconds) = 0;
+    virtual void FixedStep() {}
+    virtual Platform::LRESULT WindowProc(uint32_t message, Platform::WPARAM wParam, Platform::LPARAM lParam);
+
+    bool LoadRenderer(const char* libraryName) override;
+    bool InitPlugins() override;
+    void FreePlugins() override;
+
+    // The game-state stack and the console reach the frame through these until
+    // their own classes are wired in; the frame's defaults do nothing.
+    virtual void FixedUpdateStates() {}
+    virtual void UpdateStates(float /*elapsedSeconds*/) {}
+    virtual void PopAllStates() {}
+    virtual void RenderStates(XRenderer* /*renderer*/) {}
+    virtual bool IsConsoleVisible() const { return m_ConsoleVisible; }
+    virtual void ToggleConsole() { m_ConsoleVisible = !m_ConsoleVisible; }
+    virtual void ConsoleChar(uint32_t /*character*/) {}
+    virtual void DrawConsole(XRenderer* /*renderer*/) {}
+
+    bool CreateMainWindow();
+    void SetDisplayMode(int width, int height, int depth);
+    void ToggleFullscreen();
+    void ClipCursorToClient(const tRect& rect);
+    void DrawCursor(int x, int y);
+
+    // 4: absolute seconds; 6: seconds since the previous command-6 call (0 first).
+    double QueryTimer(int command);
+    // Replaces the clock (absolute seconds); null restores the performance counter.
+    void SetClock(std::function<double()> clock);
+
+    // The per-frame elapsed time as the loop uses it: over MaxElapsed counts as 0.
+    static float ClampElapsed(double elapsed);
+    // Runs the fixed steps owed at `now`, at most MaxFixedSteps; when more would be
+    // needed lastStep jumps to now and the backlog is dropped. Returns the steps run.
+    static int RunFixedSteps(double now, double& lastStep, double stepLength, const std::function<void()>& step);
+
+    // One pass of the main loop's frame (timing, steps, updates, events, drawing).
+    void RunFrame();
+    // Message handling and frames until the quit flag is set; then ShutDown.
+    void MainLoop();
+    void ShutDown();
+    void Quit(int exitCode);
+
+    // Frame event and named-event reception.
+    bool ProcessEvent(const tXFrameEvent& event) override;
+    void ProcessEvent(const tGlobalEvent& event) override;
+
+    bool IsActive() const { return m_Active; }
+    bool IsQuitting() const { return m_Quit; }
+    int ExitCode() const { return m_ExitCode; }
+    XRenderer* Renderer() const { return m_pRenderer; }
+    int ScreenshotCount() const { return m_ScreenshotCounter; }
+    long FramesRun() const { return m_FramesRun; }
+    Brellik::Debug::DebugService& Debug() { return m_DebugService; }
+
+    // The application the main window's procedure talks to (the one that created it).
+    static CXFrameApp* MainApp();
+
+protected:
+    static Platform::LRESULT ClassWindowProc(Platform::WindowHandle window, uint32_t message, Platform::WPARAM wParam,
+                                             Platform::LPARAM lParam);
+    static Platform::LRESULT MainAppHandler(void* context, Platform::WindowHandle window, uint32_t message,
+                                            Platform::WPARAM wParam, Platform::LPARAM lParam);
+    void ApplyOurSwitches();
+    void ShowSplash();
+    void OnWindowSized();
+    void HandleCopyData(const Platform::tCopyData* data);
+    void ReleaseRenderer();
+
+    Brellik::Debug::DebugService m_DebugService;
+    double m_LastFrameTime = 0.0;
+    double m_LastFixedStepTime = 0.0;
+    double m_FixedStepLength = FixedStepLength;
+    int m_ExitCode = 0;
+    int m_ScreenshotCounter = 0;
+    std::string m_ConsoleLine;
+    bool m_Active = false;
+    int m_IconId = 106;
+    int m_SplashBitmapId = 0;
+    tImageSection m_CursorImage;
+    int m_CursorHotSpotX = 0;
+    int m_CursorHotSpotY = 0;
+    uint32_t m_CursorColor = 0xFFFFFFFF;
+    bool m_CursorVisible = true;
+    bool m_SoftwareCursor = false;
+    XFont* m_ConsoleFont = nullptr;
+    tRect m_CursorClip;
+    bool m_ConsoleVisible = false;
+    bool m_Quit = false;
+    XRenderer* m_pRenderer = nullptr;
+    tRect m_PresentSource;
+    tRect m_PresentDestination;
+
+    std::unique_ptr<Vantor::Asset::XDataFileAssets> m_DataFileAssets;
+
+    // Timing: the clock, the previous command-6 time, the fixed frame time of
+    // "/frametime:S" (0 = real time) and the frame limit of "/frames:N" (0 = none).
+    std::function<double()> m_Clock;
+    double m_PreviousQuery = -1.0;
+    double m_FixedFrameTime = 0.0;
+    double m_VirtualTime = 0.0;
+    long m_FrameLimit = 0;
+    long m_FramesRun = 0;
+    int m_MouseX = 0;
+    int m_MouseY = 0;
+};
+} // namespace Brellik::Gamebase

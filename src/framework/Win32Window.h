@@ -1,0 +1,38 @@
+// The main window object of the application: the platform window handle, its menu
+// and the chain of message handlers (service "SubclassManager") that the window's
+// procedure hands every message to.
+#pragma once
+
+#include "core/SubclassManager.h"
+#include "platform/WindowMessages.h"
+
+namespace Vantor
+{
+class Window
+{
+public:
+    virtual ~Window() = default;
+    // Asks for a repaint; nothing without a window.
+    virtual void Invalidate() {}
+};
+
+class Win32Window : public Window
+{
+public:
+    // Registers the subclass manager as "SubclassManager".
+    Win32Window();
+    // Removes "SubclassManager" again (when it is still ours).
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    // Repaints the whole client area without erasing.
+    void Invalidate() override;
+
+    Platform::WindowHandle m_hWnd = nullptr;
+    void* m_hMenu = nullptr;     // no menus on this platform; kept for the shut-down order
+    void* m_hInstance = nullptr; // the program module
+    bool m_ArrowCursor = true;   // the system arrow over the client area
+    Brellik::SubclassManager m_SubclassManager;
+};
+} // namespace Vantor
