@@ -209,8 +209,8 @@ void ComponentContainer::Remove(Component* child)
     if (child == nullptr || child->IsDeleted() || !HasChild(child))
         return;
     ForgetSubtree(child, true);
-    if (!HasChild(child))
-        return; // a handler took it away meanwhile
+    if (child->IsDeleted() || !HasChild(child))
+        return; // a focus or capture handler deleted it or took it away meanwhile
     UnlinkChild(child);
     child->ParentComponent = nullptr;
     child->Parent = nullptr;
