@@ -1,0 +1,299 @@
+// The application frame: fixed-step timing with an injected clock, the command
+// line, the main window's procedure ("[set]" texts, close, Alt+Enter, activation).
+#include "core/Environment.h"
+#include "core/EventQueue.h"
+#include "framework/CXFrameApp.h"
+#include "framework/XNullMusic.h"
+#include "framework/XNullSound.h"
+#include "platform/LocalSocket.h"
+#include "platform/MessagePump.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Brellik::Gamebase::CXFrameApp;
+using Brellik::Gamebase::Framework;
+using Brellik::Gamebase::tXFrameEvent;
+
+namespace
+{
+class TestApp : public CXFrameApp
+{
+public:
+    TestApp()
+    {
+        SetClock([this] { return Now; });
+    }
+
+    void UpdateFrame(float elapsedSeconds) override { Updates.push_back(elapsedSeconds); }
+    void FixedStep() override { ++FixedSteps; }
+    void BroadcastActivated() override { Activations.push_back(true); }
+    void BroadcastDeactivated() override { Activations.push_back(false); }
+
+    // Runs one frame at the given clock time.
+    void FrameAt(double now)
+    {
+        Now = now;
+        RunFrame();
+    }
+    void StartClock(double now)
+    {
+        Now = now;
+        m_LastFrameTime = m_LastFixedStepTime = QueryTimer(4);
+        QueryTimer(6);
+    }
+    double LastFixedStep() const { return m_LastFixedStepTime; }
+    void ShowConsole(bool visible) { m_ConsoleVisible = visible; }
+    Platform::LRESULT Send(uint32_t message, Platform::WPARAM wParam = 0, Platform::LPARAM lParam = 0)
+    {
+        return WindowProc(message, wParam, lParam);
+    }
+    Platform::LRESULT SendText(const std::string& text, uint32_t size)
+    {
+        Platform::tCopyData data;
+        data.cbData = size;
+        data.lpData = text.data();
+        return Send(WM_COPYDATA, 0, reinterpret_cast<Platform::LPARAM>(&data));
+    }
+    Platform::LRESULT SendText(const std::string& text)
+    {
+        return SendText(text, static_cast<uint32_t>(text.size() + 1));
+    }
+
+    double Now = 0.0;
+    int FixedSteps = 0;
+    std::vector<float> Updates;
+    std::vector<bool> Activations;
+};
+
+constexpr double kStep = CXFrameApp::FixedStepLength;
+} // namespace
+
+TEST(FrameTiming, FixedStepsCarryTheRestAndStopAtTwentyFive)
+{
+    struct Case
+    {
+        double Behind;
+        int Steps;
+        double LastStepAfter; // relative to the start
+    };
+    const Case cases[] = {
+        {0.0, 0, 0.0},
+        {0.049, 0, 0.0},
+        {0.05, 1, kStep},          // 0.05 widened from float reaches the step
+        {0.12, 2, 2 * kStep},      // 0.02 carried over
+        {2.0, 25, 2.0},            // 25 run, the backlog dropped: last step = now
+    };
+    for (const Case& c : cases)
+    {
+        double lastStep = 100.0;
+        int calls = 0;
+        int steps = CXFrameApp::RunFixedSteps(100.0 + c.Behind, lastStep, kStep, [&] { ++calls; });
+        EXPECT_EQ(steps, c.Steps) << c.Behind;
+        EXPECT_EQ(calls, c.Steps) << c.Behind;
+        EXPECT_NEAR(lastStep - 100.0, c.LastStepAfter, 1e-9) << c.Behind;
+    }
+    EXPECT_DOUBLE_EQ(kStep, static_cast<double>(0.05f));
+    EXPECT_NE(kStep, 0.05);
+}
+
+TEST(FrameTiming, ElapsedAboveTenSecondsCountsAsNothing)
+{
+    EXPECT_FLOAT_EQ(CXFrameApp::ClampElapsed(0.25), 0.25f);
+    EXPECT_FLOAT_EQ(CXFrameApp::ClampElapsed(10.0), 10.0f);
+    EXPECT_FLOAT_EQ(CXFrameApp::ClampElapsed(10.5), 0.0f);
+}
+
+TEST(FrameTiming, FramesWithAnInjectedClock)
+{
+    TestApp app;
+    app.StartClock(50.0);
+
+    app.FrameAt(50.12); // two steps, 0.02 carried
+    EXPECT_EQ(app.FixedSteps, 2);
+    ASSERT_EQ(app.Updates.size(), 1u);
+    EXPECT_NEAR(app.Updates[0], 0.12f, 1e-5);
+    EXPECT_NEAR(app.LastFixedStep(), 50.0 + 2 * kStep, 1e-9);
+
+    app.FrameAt(50.18); // 0.02 + 0.06 = 0.08: one more step
+    EXPECT_EQ(app.FixedSteps, 3);
+
+    app.FrameAt(52.18); // a 2 s stall: 25 steps, the rest dropped
+    EXPECT_EQ(app.FixedSteps, 28);
+    EXPECT_DOUBLE_EQ(app.LastFixedStep(), 52.18);
+
+    app.FrameAt(63.0); // over 10 s: the frame's elapsed time is 0, steps still capped
+    EXPECT_FLOAT_EQ(app.Updates.back(), 0.0f);
+    EXPECT_EQ(app.FixedSteps, 53);
+
+    app.ShowConsole(true); // game time stands still
+    app.FrameAt(64.0);
+    EXPECT_EQ(app.FixedSteps, 53);
+    EXPECT_FLOAT_EQ(app.Updates.back(), 0.0f);
+    EXPECT_DOUBLE_EQ(app.LastFixedStep(), 64.0);
+    app.ShowConsole(false);
+    app.FrameAt(64.06);
+    EXPECT_EQ(app.FixedSteps, 54);
+}
+
+TEST(FrameTiming, QueryTimerSixIsTheTimeSinceTheLastCall)
+{
+    TestApp app;
+    app.Now = 3.0;
+    EXPECT_DOUBLE_EQ(app.QueryTimer(6), 0.0);
+    EXPECT_DOUBLE_EQ(app.QueryTimer(4), 3.0);
+    app.Now = 3.5;
+    EXPECT_DOUBLE_EQ(app.QueryTimer(6), 0.5);
+    EXPECT_DOUBLE_EQ(app.QueryTimer(6), 0.0);
+}
+
+TEST(FrameTiming, ShutDownPostedDuringAFrameEndsTheLoopAfterItsEvents)
+{
+    TestApp app;
+    app.StartClock(0.0);
+    app.FrameAt(0.05);
+    EXPECT_FALSE(app.IsQuitting());
+    GetEventQueue().PostEvent("App.ShutDown", 7, 0, 0, 0);
+    app.FrameAt(0.1);
+    EXPECT_TRUE(app.IsQuitting());
+    EXPECT_EQ(app.ExitCode(), 7);
+}
+
+TEST(CommandLine, SplitsAtSpacesAndKeepsQuotedText)
+{
+    struct Case
+    {
+        const char* Line;
+        std::vector<std::string> Arguments;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"gloamrun", {"gloamrun"}},
+        {"gloamrun  -f /w", {"gloamrun", "-f", "/w"}},
+        {"\"/opt/my games/gloamrun\" /log:a,b", {"/opt/my games/gloamrun", "/log:a,b"}},
+        {"a\"b c\"d", {"a", "b c", "d"}},
+        {"x \"\" y", {"x", "y"}},
+        {"x \"unterminated quote", {"x", "unterminated quote"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Framework::SplitCommandLine(c.Line), c.Arguments) << c.Line;
+}
+
+TEST(CommandLine, SwitchesMatchWholeNamesWithDashOrSlash)
+{
+    TestApp app;
+    const char* argv[] = {"/games/my gloamrun", "-f", "/w", "/frametime:0.05", "-log"};
+    app.SetCommandLine(5, argv);
+    app.ParseCommandLine();
+    ASSERT_EQ(app.Arguments().size(), 5u);
+    EXPECT_EQ(app.Arguments()[0], "/games/my gloamrun");
+    EXPECT_TRUE(app.HasSwitch("f"));
+    EXPECT_TRUE(app.HasSwitch("w"));
+    EXPECT_TRUE(app.HasSwitch("log"));
+    EXPECT_FALSE(app.HasSwitch("frametime"));
+    EXPECT_FALSE(app.HasSwitch("F"));
+    EXPECT_FALSE(app.HasSwitch(""));
+}
+
+TEST(CommandLine, UserFilePathJoinsWithOneSeparator)
+{
+    TestApp app;
+    std::string path = app.GetUserFilePath("vantor.cfg");
+    ASSERT_GE(path.size(), 11u);
+    EXPECT_EQ(path.substr(path.size() - 11), "/vantor.cfg");
+    EXPECT_EQ(path.find("//"), std::string::npos);
+}
+
+TEST(WindowProcedure, SetTextsGoIntoTheRegistry)
+{
+    TestApp app;
+    EXPECT_EQ(app.SendText("[set]FX.Volume=40"), 1);
+    EXPECT_EQ(app.GetValue("FX.Volume"), "40");
+    EXPECT_EQ(app.Settings().FXVolume, 40); // through the registry listener
+
+    EXPECT_EQ(app.SendText("[set]=empty key"), 1);
+    EXPECT_TRUE(app.HasValue(""));
+    EXPECT_EQ(app.GetValue(""), "empty key");
+
+    EXPECT_EQ(app.SendText("[set]Music.Volume=5=6"), 1); // the value is the rest
+    EXPECT_EQ(app.GetValue("Music.Volume"), "5=6");
+
+    size_t before = app.GetValues().size();
+    const std::string ignored[] = {"[set]NoEquals", "[SET]A=1", "set]A=1", "[set", ""};
+    for (const std::string& text : ignored)
+        EXPECT_EQ(app.SendText(text), 1) << text;
+    EXPECT_EQ(app.SendText("[set]Z=1", 0), 1); // no bytes at all
+    EXPECT_EQ(app.Send(WM_COPYDATA, 0, 0), 1); // no data block
+    // cbData counts the zero: a size one short cuts the last character.
+    EXPECT_EQ(app.SendText("[set]Cut=123", 12), 1);
+    EXPECT_EQ(app.GetValue("Cut"), "12");
+    EXPECT_EQ(app.GetValues().size(), before + 1);
+}
+
+TEST(WindowProcedure, CloseAltEnterAndActivation)
+{
+    TestApp app;
+    EXPECT_EQ(app.Send(WM_SYSCHAR, 13, 0), 0); // no renderer: nothing happens
+    EXPECT_FALSE(app.IsQuitting());
+
+    app.Send(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(app.IsActive());
+    app.Send(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(app.IsActive());
+    EXPECT_EQ(app.Activations, (std::vector<bool>{true, false}));
+
+    app.Send(WM_KEYDOWN, VK_F11, 0);
+    EXPECT_TRUE(app.IsConsoleVisible());
+    app.Send(WM_KEYDOWN, VK_F11, 0);
+    EXPECT_FALSE(app.IsConsoleVisible());
+
+    EXPECT_EQ(app.Send(WM_CLOSE), 0);
+    EXPECT_TRUE(app.IsQuitting());
+    EXPECT_EQ(app.ExitCode(), 0);
+}
+
+TEST(WindowProcedure, SetTextFromAnotherProgramReachesTheRegistry)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    TestApp app;
+    ASSERT_TRUE(app.CreateMainWindow());
+    Platform::WindowHandle window = app.MainWindow().m_hWnd;
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    ASSERT_TRUE(Platform::GetClientSize(window, width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(app.GetRenderFrame().Width, 800);
+
+    std::string name = Platform::WindowListenerName("Quorvane - Gloamrun");
+    std::atomic<int> sent{-1};
+    std::thread sender([&] {
+        const char text[] = "[set]GUI.Scale=2";
+        intptr_t result = 0;
+        sent = static_cast<int>(Platform::SendLocalMessage(name.c_str(), 0, text, sizeof(text), &result));
+    });
+    Platform::tMsg msg;
+    for (int i = 0; i < 200 && !app.HasValue("GUI.Scale"); ++i)
+        if (Platform::WaitMessage(msg, 20))
+            Platform::DispatchMessage(msg);
+    sender.join();
+    EXPECT_EQ(sent.load(), static_cast<int>(Platform::LocalSendResult::Delivered));
+    EXPECT_EQ(app.GetValue("GUI.Scale"), "2");
+
+    // The window made active at creation.
+    Platform::tMsg m;
+    while (Platform::PeekMessage(m, true))
+        Platform::DispatchMessage(m);
+    EXPECT_TRUE(app.IsActive());
+    Platform::DestroyWindow(window);
+    EXPECT_EQ(app.MainWindow().m_hWnd, nullptr);
+    Platform::FlushMessages();
+}
