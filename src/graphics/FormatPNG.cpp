@@ -105,6 +105,8 @@ bool ReadPng(std::FILE* file, tPngInput& input, tPngResult& result)
         png_set_strip_16(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_tRNS_to_alpha(png);
+    // Colour rows arrive as blue, green, red (and alpha): the byte order of our formats.
+    png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
@@ -212,25 +214,13 @@ std::unique_ptr<ImageSet> BuildSet(const tPngResult& r)
         {
             const uint8_t* in = r.pixels + y * r.rowBytes;
             uint8_t* out = image->Row(y);
+            std::memcpy(out, in, static_cast<size_t>(image->lineSize));
             if (alpha)
             {
                 uint8_t* a = mask->Row(y);
-                for (int x = 0; x < width; ++x, in += 4, out += 4)
-                {
-                    out[0] = in[2];
-                    out[1] = in[1];
-                    out[2] = in[0];
-                    out[3] = in[3];
-                    a[x] = in[3];
-                }
+                for (int x = 0; x < width; ++x)
+                    a[x] = in[x * 4 + 3];
             }
-            else
-                for (int x = 0; x < width; ++x, in += 3, out += 3)
-                {
-                    out[0] = in[2];
-                    out[1] = in[1];
-                    out[2] = in[0];
-                }
         }
     }
     else
