@@ -1,0 +1,42 @@
+// The key bindings: binding index -> key object of the input interface. The game
+// uses 0 Left, 1 Right, 2 Up (forward), 3 Down (backward), 4 Action. Key objects are
+// opaque 32-bit values of the input plug-in, stored and written unchanged.
+#pragma once
+
+#include "framework/XInput.h"
+
+#include <cstdint>
+#include <map>
+
+namespace Brellik::Gamebase
+{
+enum : int32_t
+{
+    BINDING_LEFT = 0,
+    BINDING_RIGHT = 1,
+    BINDING_UP = 2,
+    BINDING_DOWN = 3,
+    BINDING_ACTION = 4,
+};
+
+class KeyBindings
+{
+public:
+    using tMap = std::map<int32_t, tKeyObject>; // in index order
+
+    void Clear() { m_Bindings.clear(); }
+    void SetKeyBinding(int32_t index, tKeyObject key) { m_Bindings[index] = key; }
+    // 0 (no key) for an index without a binding.
+    tKeyObject GetKeyBinding(int32_t index) const
+    {
+        auto it = m_Bindings.find(index);
+        return it == m_Bindings.end() ? 0 : it->second;
+    }
+    bool HasKeyBinding(int32_t index) const { return m_Bindings.count(index) != 0; }
+    size_t Count() const { return m_Bindings.size(); }
+    const tMap& All() const { return m_Bindings; }
+
+private:
+    tMap m_Bindings;
+};
+} // namespace Brellik::Gamebase
