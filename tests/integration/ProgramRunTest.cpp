@@ -1,0 +1,143 @@
+// The real programs: gloamrun's start-up error path and a short scripted run, and
+// setvar delivering into the settings registry of a game window.
+#include "framework/CXFrameApp.h"
+#include "framework/SettingsFile.h"
+#include "platform/FileSystem.h"
+#include "platform/MessagePump.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <string>
+
+namespace
+{
+const std::string kGameFolder = std::string(VANTOR_BINARY_DIR) + "/game";
+const std::string kToolsFolder = std::string(VANTOR_BINARY_DIR) + "/tools";
+
+struct tRun
+{
+    int Status = -1; // exit status, or -1 when the program did not exit normally
+    std::string Output;
+};
+
+// Runs a command through the shell with standard error joined to the output.
+tRun RunCommand(const std::string& command)
+{
+    tRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.Output.append(buffer, count);
+    int status = pclose(pipe);
+    if (WIFEXITED(status))
+        run.Status = WEXITSTATUS(status);
+    return run;
+}
+
+bool Exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// A private home and runtime folder for each test, so that runs in parallel and
+// the user's own game never meet.
+class ProgramRun : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = Platform::GetTempFolder() + "/vantor-run-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name();
+        home = root + "/home";
+        runtime = root + "/run";
+        Platform::CreateDirectory(root.c_str());
+        Platform::CreateDirectory(home.c_str());
+        Platform::CreateDirectory(runtime.c_str());
+        chmod(runtime.c_str(), 0700);
+        userFolder = home + "/Brellik/Quorvane";
+        Platform::CreateDirectory((home + "/Brellik").c_str());
+        Platform::CreateDirectory(userFolder.c_str());
+    }
+    void TearDown() override { RunCommand("rm -rf '" + root + "'"); }
+
+    std::string Environment() const
+    {
+        return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + home + "' XDG_RUNTIME_DIR='" +
+               runtime + "' ";
+    }
+
+    std::string root, home, runtime, userFolder;
+};
+} // namespace
+
+TEST_F(ProgramRun, MissingRendererShowsTheErrorAndFails)
+{
+    ASSERT_TRUE(Exists(kGameFolder + "/gloamrun"));
+    Brellik::Gamebase::tFrameSettings settings;
+    settings.RendererLibrary = "NoSuchRenderer.dll";
+    ASSERT_TRUE(Brellik::Gamebase::SaveSettingsFile(userFolder + "/vantor.cfg", settings));
+
+    tRun run = RunCommand(Environment() + "timeout 60 '" + kGameFolder + "/gloamrun' /frametime:0.05 /frames:5");
+    EXPECT_NE(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Status, 124) << "gloamrun hung";
+    EXPECT_NE(run.Output.find("An error occurred. Please rerun the setup."), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("Initialisation Error!"), std::string::npos) << run.Output;
+}
+
+TEST_F(ProgramRun, ScriptedRunEndsCleanlyAndWritesTheSettings)
+{
+    if (!Exists(kGameFolder + "/GfxCore.so") || !Exists(kGameFolder + "/CtlCore.so"))
+        GTEST_SKIP() << "no renderer and input plug-ins in " << kGameFolder;
+    tRun run = RunCommand(Environment() + "timeout 120 '" + kGameFolder + "/gloamrun' /frametime:0.05 /frames:40");
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_TRUE(Exists(userFolder + "/vantor.cfg"));
+}
+
+namespace
+{
+class WindowApp : public Brellik::Gamebase::CXFrameApp
+{
+public:
+    void UpdateFrame(float) override {}
+};
+} // namespace
+
+TEST_F(ProgramRun, SetvarDeliversIntoTheGamesRegistry)
+{
+    ASSERT_TRUE(Exists(kToolsFolder + "/setvar"));
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string setvar = Environment() + "'" + kToolsFolder + "/setvar' ";
+
+    tRun none = RunCommand(setvar + "FX.Volume=40");
+    EXPECT_EQ(none.Status, 1) << none.Output;
+    EXPECT_NE(none.Output.find("not running"), std::string::npos);
+    EXPECT_EQ(RunCommand(setvar).Status, 2);
+    EXPECT_EQ(RunCommand(setvar + "NoEqualsSign").Status, 2);
+
+    WindowApp app;
+    ASSERT_TRUE(app.CreateMainWindow());
+    auto pending = std::async(std::launch::async,
+                              [&] { return RunCommand(setvar + "FX.Volume=40 'Player Name=Ann Example'"); });
+    Platform::tMsg msg;
+    while (pending.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        if (Platform::WaitMessage(msg, 20))
+            Platform::DispatchMessage(msg);
+    tRun run = pending.get();
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(app.GetValue("FX.Volume"), "40");
+    EXPECT_EQ(app.Settings().FXVolume, 40);
+    EXPECT_EQ(app.GetValue("Player Name"), "Ann Example");
+    Platform::DestroyWindow(app.MainWindow().m_hWnd);
+    Platform::FlushMessages();
+}
