@@ -1,0 +1,77 @@
+// The game state interface and the process-wide registry of state classes. States
+// live on the stack of the state manager (framework/GameStateManager.h), which owns
+// them; they never call the stack, they post "App.ChangeState", "App.PushState",
+// "App.PopState", "App.PopAnyState" or "App.ShutDown" on the event queue.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class XRenderer;
+class IGameStateManager;
+
+namespace GUI
+{
+struct OutputEvent;
+}
+
+// Parameters handed to a state by the events that created, pushed or returned to it.
+using tStateParams = std::map<std::string, std::string>;
+
+class ICloneAble
+{
+public:
+    virtual ~ICloneAble() = default;
+    virtual ICloneAble* Clone() const = 0;
+};
+
+class IGameState : public ICloneAble
+{
+public:
+    // Virtual operations in their fixed order.
+    ~IGameState() override = default;
+    ICloneAble* Clone() const override = 0;
+    virtual void Init() {}
+    virtual void Exit() {}
+    virtual void Display(XRenderer& renderer) = 0;
+    virtual void Update(float /*elapsedSeconds*/) {}
+    virtual void FixedUpdate() {}
+    virtual void Covered() {}
+    // After "App.PopState": the event's parameters. Calls ReturnedTo() unless overridden.
+    virtual void ReturnedTo(const tStateParams& /*params*/) { ReturnedTo(); }
+    virtual void ReturnedTo() {}
+    virtual void AppDeactivated() {}
+    virtual void AppActivated() {}
+    virtual bool ProcessEvent(const GUI::OutputEvent& /*event*/) { return false; }
+
+    std::string Name;                      // the class name it was created under
+    bool ExitRequested = false;            // ChangeState/CloseState posted already
+    IGameStateManager* Manager = nullptr;  // set when pushed; not owned
+    tStateParams Params;
+    bool Modal = false;                    // states below get zero elapsed time
+    bool Passive = false;                  // never the current state
+    bool UpdateWhenCovered = false;        // real elapsed time even below a modal state
+};
+
+// Creates a new state of a registered class; the caller owns it.
+using tStateFactory = IGameState* (*)();
+
+// Registers a factory under a class name ("GSMenu"); a name registered again gets
+// the new factory. Safe from static initialisers (the registry is made on first use).
+void RegisterStateClass(const std::string& name, tStateFactory factory);
+// Null for an unregistered name; otherwise a new state with Name set.
+IGameState* CreateState(const std::string& name);
+bool IsStateClassRegistered(const std::string& name);
+// The registered names in order.
+std::vector<std::string> RegisteredStateClasses();
+
+// Registers a state class from a static initialiser:
+//   static StateClassRegistration<CGSMenu> registerMenu("GSMenu");
+template <class T> struct StateClassRegistration
+{
+    explicit StateClassRegistration(const char* name)
+    {
+        RegisterStateClass(name, []() -> IGameState* { return new T(); });
+    }
+};
