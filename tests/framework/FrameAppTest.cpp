@@ -5,6 +5,7 @@
 #include "framework/CXFrameApp.h"
 #include "framework/XNullMusic.h"
 #include "framework/XNullSound.h"
+#include "platform/FileSystem.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using Brellik::Gamebase::CXFrameApp;
@@ -295,5 +297,46 @@ TEST(WindowProcedure, SetTextFromAnotherProgramReachesTheRegistry)
     EXPECT_TRUE(app.IsActive());
     Platform::DestroyWindow(window);
     EXPECT_EQ(app.MainWindow().m_hWnd, nullptr);
+    Platform::FlushMessages();
+}
+
+TEST(MainLoop, ScriptedRunCountsFramesAndSavesTheSettingsBeforeTheWindowGoes)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    class RunApp : public TestApp
+    {
+    public:
+        void WindowDestroyed() override
+        {
+            Platform::FileHandle file =
+                Platform::OpenFile(GetUserFilePath("vantor.cfg").c_str(), Platform::FileAccess::Read,
+                                   Platform::FileShare::Read, Platform::FileCreation::OpenExisting);
+            SettingsExistedAtDestroy = file != Platform::InvalidFile;
+            if (SettingsExistedAtDestroy)
+                Platform::CloseFile(file);
+        }
+        bool SettingsExistedAtDestroy = false;
+    };
+    RunApp app;
+    std::string settingsPath;
+    {
+        // A folder of its own under the application-data folder.
+        std::string folder = "vantor-loop-test-" + std::to_string(getpid());
+        app.SetAssetProject("", folder); // no project to load: only the folder matters here
+        settingsPath = app.GetUserFilePath("vantor.cfg");
+    }
+    Platform::DeleteFile(settingsPath.c_str());
+    ASSERT_TRUE(app.CreateMainWindow());
+    app.SetCommandLine("gloamrun /frametime:0.05 /frames:40");
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 40);
+    EXPECT_EQ(app.Updates.size(), 40u);
+    // 40 frames of 0.05 s: the widened step is a hair longer, so 39 or 40 steps fit.
+    EXPECT_GE(app.FixedSteps, 39);
+    EXPECT_LE(app.FixedSteps, 40);
+    EXPECT_TRUE(app.SettingsExistedAtDestroy);
+    EXPECT_EQ(app.MainWindow().m_hWnd, nullptr);
+    Platform::DeleteFile(settingsPath.c_str());
+    rmdir(app.GetUserFilePath("").c_str());
     Platform::FlushMessages();
 }
