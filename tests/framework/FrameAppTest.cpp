@@ -3,6 +3,8 @@
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "framework/CXFrameApp.h"
+#include "framework/RecordingRenderer.h"
+#include "framework/XInput.h"
 #include "framework/XNullMusic.h"
 #include "framework/XNullSound.h"
 #include "platform/FileSystem.h"
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -339,4 +342,118 @@ TEST(MainLoop, ScriptedRunCountsFramesAndSavesTheSettingsBeforeTheWindowGoes)
     Platform::DeleteFile(settingsPath.c_str());
     rmdir(app.GetUserFilePath("").c_str());
     Platform::FlushMessages();
+}
+
+namespace
+{
+// Input that reports F3 pressed on the frames the test chooses.
+class ScriptedInput : public XInput
+{
+public:
+    bool Initialize(Brellik::IEnvironment*, void*) override { return true; }
+    void Release() override {}
+    void Update(float) override { ++Frame; }
+    bool UseAlternativeKeys() override { return false; }
+    tKeyObject PressedKey() override { return 0; }
+    bool IsRawKeyDown(int) override { return false; }
+    bool WasRawKeyPressed(int code) override { return code == 0x3D && F3Frames.count(Frame); }
+    tKeyObject KeyFromCode(int code) override { return static_cast<tKeyObject>(code); }
+    bool IsKeyDown(tKeyObject) override { return false; }
+    bool WasKeyPressed(tKeyObject) override { return false; }
+    void ConsumeKeyPress() override {}
+    bool IsShiftDown() override { return false; }
+    bool IsCtrlDown() override { return false; }
+    int MouseX() override { return 0; }
+    int MouseY() override { return 0; }
+    tPoint MousePosition(tPoint& point) override { return point; }
+    int MouseButtons() override { return 0; }
+    std::string KeyName(tKeyObject) override { return {}; }
+
+    int Frame = 0;
+    std::set<int> F3Frames;
+};
+
+class RenderingApp : public TestApp
+{
+public:
+    RenderingApp()
+    {
+        m_pRenderer = &renderer;
+        m_pInput = &input;
+        AddListener(this);
+    }
+    ~RenderingApp() override
+    {
+        m_pRenderer = nullptr;
+        m_pInput = nullptr;
+    }
+    bool ProcessEvent(const tXFrameEvent& event) override
+    {
+        FrameEvents.push_back(event.Type);
+        return CXFrameApp::ProcessEvent(event);
+    }
+    using CXFrameApp::ProcessEvent;
+
+    RecordingRenderer renderer;
+    ScriptedInput input;
+    std::vector<int> FrameEvents;
+};
+} // namespace
+
+TEST(FrameWithRenderer, F3SavesNumberedScreenshots)
+{
+    RenderingApp app;
+    app.input.F3Frames = {2, 3, 5};
+    app.StartClock(0.0);
+    for (int i = 1; i <= 6; ++i)
+        app.FrameAt(0.05 * i);
+    std::vector<std::string> shots = app.renderer.Matching("SaveScreenshot");
+    ASSERT_EQ(shots.size(), 3u);
+    const char* names[] = {"/shot1.tga", "/shot2.tga", "/shot3.tga"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(shots[i].substr(shots[i].size() - std::strlen(names[i])), names[i]);
+    EXPECT_EQ(app.ScreenshotCount(), 3);
+}
+
+TEST(FrameWithRenderer, FrameDrawsBetweenBeginAndEndAndSkipsARefusedScene)
+{
+    RenderingApp app;
+    app.StartClock(0.0);
+    app.FrameAt(0.05);
+    const std::vector<std::string>& calls = app.renderer.calls;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().rfind("BeginScene", 0), 0u);
+    EXPECT_EQ(app.renderer.Matching("SetupFrame").size(), 1u);
+    EXPECT_EQ(app.renderer.Matching("EndScene").size(), 1u);
+    EXPECT_EQ(calls.back().rfind("Present", 0), 0u);
+
+    app.renderer.Clear();
+    app.renderer.sceneOk = false;
+    app.FrameAt(0.1);
+    EXPECT_TRUE(app.renderer.Matching("EndScene").empty());
+    EXPECT_TRUE(app.renderer.Matching("Present").empty());
+}
+
+TEST(FrameWithRenderer, AltEnterSwitchesModeBetweenEvents10And11)
+{
+    RenderingApp app;
+    EXPECT_EQ(app.Send(WM_SYSCHAR, 13, 0), 0);
+    std::vector<std::string> switches = app.renderer.Matching("SwitchMode");
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_EQ(switches[0].substr(switches[0].size() - 2), " 1") << switches[0]; // to fullscreen
+    EXPECT_EQ(app.FrameEvents, (std::vector<int>{Brellik::Gamebase::FrameBeforeModeSwitch,
+                                                 Brellik::Gamebase::FrameAfterModeSwitch}));
+    EXPECT_EQ(app.GetRenderFrame().Fullscreen, app.renderer.fullscreen);
+}
+
+TEST(FrameWithRenderer, ResizeResetsTheDeviceAndAnnouncesTheSize)
+{
+    RenderingApp app;
+    app.renderer.width = 1024;
+    app.renderer.height = 768;
+    app.Send(WM_SIZE, SIZE_RESTORED, 1024 | (768 << 16));
+    EXPECT_EQ(app.renderer.Matching("Reset").size(), 1u);
+    EXPECT_EQ(app.GetRenderFrame().Width, 1024);
+    EXPECT_EQ(app.GetRenderFrame().Height, 768);
+    EXPECT_EQ(app.FrameEvents, std::vector<int>{Brellik::Gamebase::FrameWindowResized});
 }
