@@ -1,0 +1,183 @@
+// GUIComponentDisplayer: the root of the GUI and the service "GUI". It holds the
+// screens, the class registry, the defaults every GUIComponent starts from, turns
+// input plug-in events into component events (focus and keyboard navigation
+// included), runs the per-frame update pass and draws the tree through the renderer.
+//
+// Ownership: the displayer owns its child components (screens). Renderer, input
+// service, fonts and section textures are not owned. The background texture of the
+// first screen is borrowed from the image asset (no texture of its own is made).
+#pragma once
+
+#include "core/EventListener.h"
+#include "core/RenderFrame.h"
+#include "core/Service.h"
+#include "framework/RenderTypes.h"
+#include "framework/XInput.h"
+#include "gui/ComponentContainer.h"
+#include "gui/GUIComponent.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class XRenderer;
+
+// The class registry: class name -> creation function. Registrations are kept for
+// the whole process, so that static initialisers can register before any displayer
+// exists and every displayer sees them.
+class CCloneFactory
+{
+public:
+    using tCreateFunction = GUI::Component* (*)();
+
+    virtual ~CCloneFactory() = default;
+
+    // A name registered again replaces its function. Null is ignored.
+    static void RegisterClass(const std::string& name, tCreateFunction create);
+    static bool IsRegistered(const std::string& name);
+    // Names in order of registration.
+    static std::vector<std::string> RegisteredNames();
+    // A new instance named after its class (exact, case-sensitive); null when unknown.
+    GUI::Component* Create(const std::string& name);
+};
+
+// Registers a class at static initialisation: `static GUIClassRegistration r("Name", &Make);`
+struct GUIClassRegistration
+{
+    GUIClassRegistration(const char* name, CCloneFactory::tCreateFunction create)
+    {
+        CCloneFactory::RegisterClass(name, create);
+    }
+};
+
+class GUIComponentDisplayer : public GUI::ComponentContainer,
+                              public CCloneFactory,
+                              public EventListener<tInputEvent>,
+                              public Brellik::Service::Service
+{
+public:
+    GUIComponentDisplayer();
+    ~GUIComponentDisplayer() override;
+
+    // The displayer new components take their defaults from: the most recently
+    // made one that still lives, else the process-wide one (made on first use).
+    static GUIComponentDisplayer& Instance();
+    // Null when none lives.
+    static GUIComponentDisplayer* Active();
+
+    using GUI::ComponentContainer::ProcessEvent;
+    using GUI::ComponentContainer::QueueEvent;
+    using EventListener<tInputEvent>::QueueEvent;
+    // Input from the input plug-in: converted and processed at once.
+    bool ProcessEvent(const tInputEvent& event) override;
+    // Keyboard handling, focus navigation and mouse button splitting before routing.
+    bool ProcessEvent(const GUI::ComponentEvent& event) override;
+
+    // Service behaviour.
+    bool OnNotify(const std::string& message, Brellik::IService* sender) override;
+    void OnServiceAdded(const std::string& name, Brellik::IService* service) override;
+    void OnServiceRemoved(const std::string& name, Brellik::IService* service) override;
+    void OnRegister() override;
+    void OnUnregister() override;
+
+    // Operations after those of the container, in this order.
+    virtual void SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    virtual void SetOffset(int32_t x, int32_t y);
+    virtual void PushCurrentClip();
+    virtual void PushClip(int32_t x, int32_t y, int32_t width, int32_t height, int32_t offsetX,
+                          int32_t offsetY);
+    virtual void PopClip();
+    virtual void GetClip(tRect& rect, tPoint& offset);
+    virtual void CloseComponent(int32_t id);
+    virtual void CloseComponent(GUI::Component* component);
+    virtual void DisplayComponent(GUIComponent* component);
+    virtual void DisplayChild(GUI::Component* child, int32_t x, int32_t y, const tRect& clip);
+    virtual void DisplayChildren(GUI::ComponentContainer* container);
+    virtual void FlushDeletes();
+    virtual void DisplayBackground();
+    virtual void SetupRenderState();
+    virtual void DrawEdge(GUI::Component* component, uint32_t edge, const tRect& rect, bool useSkin);
+    // rect null: the component's client rectangle (at the current offset).
+    virtual void DrawText(GUI::Component* component, XFont* font, int32_t x, int32_t y,
+                          const std::string& text, int32_t alignment, uint32_t color,
+                          const tRect* rect = nullptr);
+    virtual void DrawTextScaled(GUI::Component* component, XFont* font, int32_t x, int32_t y,
+                                const std::string& text, int32_t alignment, uint32_t color, float scale,
+                                const tRect* rect = nullptr);
+    virtual void DrawFocusRect(GUI::Component* component, int32_t x, int32_t y, const tRect& rect);
+    virtual void DrawSection(int32_t x, int32_t y, const tImageSection& section, uint32_t color,
+                             int32_t width, int32_t height, int32_t flags);
+
+    // Non-virtual operations.
+    void Update(float elapsedSeconds);
+    void Display();
+    void SetDefaultSection(int index, const tImageSection& section);
+    void SetWindowSize(int32_t width, int32_t height);
+    // Solid rectangle in GUI units (page coordinates, offset included), clipped to the
+    // clip rectangle.
+    void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color);
+    void SetRenderer(XRenderer* renderer) { Renderer = renderer; }
+    // Attaches to (or, with null, detaches from) the input service.
+    void SetInputService(XInput* input);
+
+    // Scaling between window pixels and GUI units.
+    int32_t ToWindowX(int32_t x) const;
+    int32_t ToWindowY(int32_t y) const;
+    int32_t ToGuiX(int32_t x) const;
+    int32_t ToGuiY(int32_t y) const;
+
+    // The lines a text is broken into for multi-line drawing (exposed for widgets).
+    static std::vector<std::string> BreakLines(XFont* font, const std::string& text, bool wrap,
+                                               int32_t width);
+
+    XRenderer* Renderer = nullptr;
+    XInput* InputService = nullptr;
+    float ElapsedSeconds = 0.0f;
+    XFont* DefaultFont = nullptr;
+    uint32_t DefaultColors[GUI::ComponentColorCount] = {};
+    std::vector<tImageSection> DefaultSections;
+    std::map<int, tImageSection> DefaultCustomSections;
+    int32_t WindowWidth = 0;
+    int32_t WindowHeight = 0;
+    int32_t VirtualWidth = 0;
+    int32_t VirtualHeight = 0;
+    tRect ClipRect;
+    bool NothingVisible = false;
+    int32_t OffsetX = 0;
+    int32_t OffsetY = 0;
+    // Swallows all converted input while set (nothing in the engine sets it).
+    bool InputSuspended = false;
+
+    struct tClipEntry
+    {
+        tRect Rect;
+        tPoint Offset;
+    };
+    std::vector<tClipEntry> ClipStack;
+
+    // The first screen's background image. XHugeTexture (large images split into
+    // tiles) does not exist yet: the image asset's own texture is drawn instead.
+    struct tBackgroundImage
+    {
+        std::string Name;
+        XTexture* Texture = nullptr; // the asset's, not owned
+    };
+    tBackgroundImage BackgroundTexture;
+
+    // Loads an image asset's texture into the slot (once per name); false when missing.
+    static bool LoadBackgroundImage(tBackgroundImage& slot, const std::string& name, const char* who);
+    void DrawBackgroundImage(const tBackgroundImage& image, int32_t x, int32_t y);
+
+protected:
+    void OnWindowFrameEvent(const Brellik::tRenderFrameEvent& event);
+    void AttachWindowFrame(Brellik::RenderFrame* frame);
+    void DetachWindowFrame();
+    bool ProcessKeyboard(const GUI::ComponentEvent& event, bool& handled);
+    // Spatial search for the direction in degrees; null when nothing qualifies.
+    GUI::Component* FindSpatial(GUI::Component* focus, int direction);
+    void SendResized(GUI::Component* component, int32_t width, int32_t height);
+    void ApplyClip(const tRect& rect, tPoint offset);
+
+    Brellik::RenderFrame* WindowFrame = nullptr;
+    GUIComponentDisplayer* PreviousActive = nullptr;
+};

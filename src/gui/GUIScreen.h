@@ -1,0 +1,27 @@
+// GUIScreen: the top-level component a game state owns, sized to the window. It can
+// show a background image (the "Image" attribute); the displayer's first screen
+// leaves that to the displayer, which draws it behind everything.
+#pragma once
+
+#include "gui/GUIComponent.h"
+#include "gui/GUIComponentDisplayer.h"
+
+#include <string>
+
+class GUIScreen : public GUIComponent
+{
+public:
+    GUIScreen();
+
+    ICloneAble* Clone() const override;
+    void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
+    void DisplayOnPage(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
+
+    // Asset name of the background image; empty for none.
+    std::string ImageName;
+    // The loaded background (borrowed from the image asset).
+    GUIComponentDisplayer::tBackgroundImage Texture;
+
+protected:
+    GUIScreen(const GUIScreen& other);
+};
