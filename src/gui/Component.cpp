@@ -21,11 +21,34 @@ constexpr uint32_t TreeOwnedFlags = CF_DELETED;
 
 // State that belongs to one place in one tree and means nothing in a copy.
 constexpr uint32_t TransientFlags = CF_FOCUSED | CF_MOUSE_OVER | CF_MOVING | CF_DELETED;
+
+// Head of the list of live components (a plain pointer: nothing to destroy at exit).
+Component* sFirstLive = nullptr;
 } // namespace
+
+void Component::LinkLive()
+{
+    NextLive = sFirstLive;
+    if (sFirstLive != nullptr)
+        sFirstLive->PrevLive = this;
+    sFirstLive = this;
+}
+
+void Component::UnlinkLive()
+{
+    if (PrevLive != nullptr)
+        PrevLive->NextLive = NextLive;
+    else
+        sFirstLive = NextLive;
+    if (NextLive != nullptr)
+        NextLive->PrevLive = PrevLive;
+    PrevLive = NextLive = nullptr;
+}
 
 Component::Component(int32_t id) : ID(id)
 {
     ClassName = "Component";
+    LinkLive();
     RecalcClientRect();
 }
 
@@ -33,12 +56,14 @@ Component::Component(int32_t x, int32_t y, int32_t width, int32_t height, int32_
     : X(x), Y(y), Width(width), Height(height), ID(id)
 {
     ClassName = "Component";
+    LinkLive();
     RecalcClientRect();
 }
 
 Component::Component(const std::string& caption) : Caption(caption)
 {
     ClassName = "Component";
+    LinkLive();
     RecalcClientRect();
 }
 
@@ -54,6 +79,7 @@ Component::Component(const Component& other)
     std::copy(std::begin(other.ColorSet), std::end(other.ColorSet), std::begin(ColorSet));
     ClientRect = other.ClientRect;
     InputBlocked = other.InputBlocked;
+    LinkLive();
 }
 
 Component::~Component()
@@ -67,6 +93,11 @@ Component::~Component()
         parent->UnlinkChild(this);
         Parent = nullptr;
     }
+    UnlinkLive();
+    // Whatever this owned (pop-ups, former children kept elsewhere) has no owner now.
+    for (Component* c = sFirstLive; c != nullptr; c = c->NextLive)
+        if (c->Owner == this)
+            c->Owner = nullptr;
 }
 
 ICloneAble* Component::Clone() const

@@ -190,5 +190,13 @@ protected:
 
 public:
     std::map<int32_t, std::vector<std::shared_ptr<Handler>>> Handlers;
+
+private:
+    // Every live component, so that a component going away can clear the Owner
+    // links that point at it (Owner outlives removal and is set by hand for pop-ups).
+    void LinkLive();
+    void UnlinkLive();
+    Component* PrevLive = nullptr;
+    Component* NextLive = nullptr;
 };
 } // namespace GUI

@@ -417,3 +417,27 @@ TEST(ComponentTree, AMarkedChildCannotBeTakenAwayBeforeItsFlush)
     delete panel;
     EXPECT_TRUE(childGone);
 }
+
+TEST(ComponentTree, DestroyingAnOwnerClearsTheOwnerLinksToIt)
+{
+    // Found by the fuzzer: a component keeps its Owner after removal, so a modal
+    // check followed the link into an owner that had been destroyed.
+    ComponentContainer root;
+    auto* dialog = new Probe(0, 0, 50, 50, 1);
+    auto* item = new Probe(0, 0, 10, 10, 2);
+    auto* popup = new Probe(100, 0, 20, 20, 3);
+    root.Add(dialog);
+    dialog->Add(item);
+    popup->Owner = dialog;
+    root.Add(popup);
+    dialog->Remove(item);
+    root.Add(item); // item still names the dialog as its owner
+    EXPECT_EQ(item->Owner, dialog);
+
+    root.Delete(dialog);
+    root.UpdateTree(0.0f);
+    EXPECT_EQ(item->Owner, nullptr);
+    EXPECT_EQ(popup->Owner, nullptr);
+    root.SetModalComponent(popup);
+    EXPECT_TRUE(root.IsBlockedByModal(item));
+}
