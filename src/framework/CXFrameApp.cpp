@@ -197,6 +197,7 @@ std::string Framework::GetUserFilePath(const std::string& fileName) const
 
 CXFrameApp::CXFrameApp()
 {
+    SetConsoleHost(this);
     SetOwnService("GlobalRegistry", static_cast<LocalRegistry*>(this));
     SetOwnService("GlobalQueue", &GetEventQueue());
     SetOwnService("ImageLoader", &Graphic::ImageFormatManager::Instance());
@@ -228,6 +229,19 @@ CXFrameApp::~CXFrameApp()
     RemoveOwnService("Logger", &m_DebugService);
     RemoveOwnService("WindowFrame", &m_RenderFrame);
     (void)kOwnServices;
+}
+
+IEnvironment* CXFrameApp::ConsoleEnvironment()
+{
+    return &Brellik::GetEnvironment();
+}
+
+void CXFrameApp::SendConsoleLine(const std::string& line)
+{
+    tXFrameEvent event;
+    event.Type = FrameConsoleLine;
+    event.Text = line;
+    SendEvent(event);
 }
 
 CXFrameApp* CXFrameApp::MainApp()
@@ -352,7 +366,7 @@ int CXFrameApp::Run()
             m_DebugService.ApplyCommandLineArgument(argument);
 
     ShowSplash();
-    LogInfo("XFrameApp Vantor 1.0 InitInstance done");
+    Print("XFrameApp Vantor 1.0 InitInstance done");
     AddListener(this);
 
     if (!InitGame())
@@ -463,7 +477,7 @@ void CXFrameApp::RunFrame()
         Render(m_pRenderer);
         DrawCursor(m_MouseX, m_MouseY);
         if (IsConsoleVisible())
-            DrawConsole(m_pRenderer);
+            DrawConsole(*m_pRenderer);
         m_pRenderer->EndScene();
         m_pRenderer->Present(m_PresentSource.Width() ? &m_PresentSource : nullptr,
                              m_PresentDestination.Width() ? &m_PresentDestination : nullptr);
@@ -540,6 +554,9 @@ bool CXFrameApp::ProcessEvent(const tXFrameEvent& event)
         if (event.Type == FrameRendererChanged)
             m_MainWindow.Invalidate();
         break;
+    case FrameConsoleLine:
+        ExecuteConsoleLine(event.Text);
+        break;
     default:
         break;
     }
@@ -613,6 +630,7 @@ void CXFrameApp::OnWindowSized()
         return;
     m_pRenderer->Reset();
     m_ConsoleFont = nullptr;
+    ForgetConsoleFont();
     m_RenderFrame.Width = m_pRenderer->Width();
     m_RenderFrame.Height = m_pRenderer->Height();
     tRenderFrameEvent frameEvent;
@@ -683,7 +701,7 @@ Platform::LRESULT CXFrameApp::WindowProc(uint32_t message, Platform::WPARAM wPar
                 Render(m_pRenderer);
                 DrawCursor(m_MouseX, m_MouseY);
                 if (IsConsoleVisible())
-                    DrawConsole(m_pRenderer);
+                    DrawConsole(*m_pRenderer);
                 m_pRenderer->EndScene();
                 m_pRenderer->Present(m_PresentSource.Width() ? &m_PresentSource : nullptr,
                                      m_PresentDestination.Width() ? &m_PresentDestination : nullptr);
@@ -693,7 +711,7 @@ Platform::LRESULT CXFrameApp::WindowProc(uint32_t message, Platform::WPARAM wPar
         }
         if (IsConsoleVisible())
         {
-            DrawConsole(nullptr);
+            // The console without a renderer has no drawing surface on this platform.
             Platform::ValidateWindow(window);
             break;
         }

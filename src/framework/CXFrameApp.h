@@ -9,6 +9,7 @@
 #include "core/GlobalEvent.h"
 #include "core/RenderFrame.h"
 #include "core/DebugService.h"
+#include "framework/Console.h"
 #include "framework/Geometry.h"
 #include "framework/LocalRegistry.h"
 #include "framework/RenderTypes.h"
@@ -143,7 +144,11 @@ protected:
     int m_ShutDownId = 0;
 };
 
-class CXFrameApp : public EventListener<tXFrameEvent>, public IGlobalEventListener, public Framework
+class CXFrameApp : public Console,
+                   public EventListener<tXFrameEvent>,
+                   public IGlobalEventListener,
+                   public Framework,
+                   public IConsoleHost
 {
 public:
     // The fixed step: 0.05 stored in single precision, widened.
@@ -167,16 +172,24 @@ public:
     bool InitPlugins() override;
     void FreePlugins() override;
 
-    // The game-state stack and the console reach the frame through these until
-    // their own classes are wired in; the frame's defaults do nothing.
+    // The game-state stack reaches the frame through these until the state manager
+    // is wired in; the frame's defaults do nothing.
     virtual void FixedUpdateStates() {}
     virtual void UpdateStates(float /*elapsedSeconds*/) {}
     virtual void PopAllStates() {}
     virtual void RenderStates(XRenderer* /*renderer*/) {}
-    virtual bool IsConsoleVisible() const { return m_ConsoleVisible; }
-    virtual void ToggleConsole() { m_ConsoleVisible = !m_ConsoleVisible; }
-    virtual void ConsoleChar(uint32_t /*character*/) {}
-    virtual void DrawConsole(XRenderer* /*renderer*/) {}
+
+    // What the console needs of the frame.
+    XRenderer* ConsoleRenderer() override { return m_pRenderer; }
+    XInput* ConsoleInput() override { return m_pInput; }
+    Brellik::IEnvironment* ConsoleEnvironment() override;
+    void* ConsoleWindow() override { return m_MainWindow.m_hWnd; }
+    void InvalidateConsoleWindow() override { m_MainWindow.Invalidate(); }
+    int ConsoleClientHeight() override { return m_RenderFrame.Height; }
+    void SendConsoleLine(const std::string& line) override;
+    void QuitFromConsole() override { Quit(0); }
+    Brellik::LocalRegistry* ConsoleRegistry() override { return this; }
+    bool SwitchRendererFromConsole(const std::string& library) override { return LoadRenderer(library.c_str()); }
 
     bool CreateMainWindow();
     void SetDisplayMode(int width, int height, int depth);
@@ -246,7 +259,6 @@ protected:
     bool m_SoftwareCursor = false;
     XFont* m_ConsoleFont = nullptr;
     tRect m_CursorClip;
-    bool m_ConsoleVisible = false;
     bool m_Quit = false;
     XRenderer* m_pRenderer = nullptr;
     tRect m_PresentSource;

@@ -55,7 +55,7 @@ public:
         QueryTimer(6);
     }
     double LastFixedStep() const { return m_LastFixedStepTime; }
-    void ShowConsole(bool visible) { m_ConsoleVisible = visible; }
+    void ShowConsole(bool visible) { m_Visible = visible; }
     Platform::LRESULT Send(uint32_t message, Platform::WPARAM wParam = 0, Platform::LPARAM lParam = 0)
     {
         return WindowProc(message, wParam, lParam);
@@ -456,4 +456,21 @@ TEST(FrameWithRenderer, ResizeResetsTheDeviceAndAnnouncesTheSize)
     EXPECT_EQ(app.GetRenderFrame().Width, 1024);
     EXPECT_EQ(app.GetRenderFrame().Height, 768);
     EXPECT_EQ(app.FrameEvents, std::vector<int>{Brellik::Gamebase::FrameWindowResized});
+}
+
+TEST(WindowProcedure, ConsoleLineTypedWithF11EntersThroughFrameEventSix)
+{
+    TestApp app;
+    app.AddListener(&app); // as Run does
+    app.Send(WM_CHAR, 'q', 0); // console hidden: ignored
+    app.Send(WM_KEYDOWN, VK_F11, 0);
+    ASSERT_TRUE(app.IsConsoleVisible());
+    for (char c : std::string("quit"))
+        app.Send(WM_CHAR, static_cast<Platform::WPARAM>(c), 0);
+    EXPECT_EQ(app.ConsoleLine(), "quit");
+    EXPECT_FALSE(app.IsQuitting());
+    app.Send(WM_CHAR, 13, 0);
+    EXPECT_TRUE(app.IsQuitting());
+    EXPECT_EQ(app.ExitCode(), 0);
+    app.RemoveListener(&app);
 }
