@@ -15,7 +15,8 @@ namespace Brellik
 {
 SubclassManager::tHandlerList::iterator SubclassManager::Find(const std::string& name)
 {
-    return std::find_if(m_Handlers.begin(), m_Handlers.end(), [&](const tHandler& h) { return h.Name == name; });
+    return std::find_if(m_Handlers.begin(), m_Handlers.end(),
+                        [&](const tHandler& h) { return h.Name == name; });
 }
 
 bool SubclassManager::AddHandler(const std::string& name, void* context, tSubclassProc function)
@@ -90,8 +91,8 @@ std::vector<std::string> SubclassManager::HandlerNames() const
     return names;
 }
 
-Platform::LRESULT SubclassManager::Dispatch(Platform::WindowHandle window, uint32_t message, Platform::WPARAM wParam,
-                                            Platform::LPARAM lParam)
+Platform::LRESULT SubclassManager::Dispatch(Platform::WindowHandle window, uint32_t message,
+                                            Platform::WPARAM wParam, Platform::LPARAM lParam)
 {
     if (m_Handlers.empty())
         return CallDefault(window, message, wParam, lParam);
@@ -101,7 +102,8 @@ Platform::LRESULT SubclassManager::Dispatch(Platform::WindowHandle window, uint3
     const tHandler first = m_Handlers.front();
     m_CurrentHandlers.push_back(first.Name);
     ++m_Depth;
-    Platform::LRESULT result = first.Function ? first.Function(first.Context, window, message, wParam, lParam) : 0;
+    Platform::LRESULT result =
+        first.Function ? first.Function(first.Context, window, message, wParam, lParam) : 0;
     --m_Depth;
     m_CurrentHandlers.pop_back();
 
@@ -112,8 +114,8 @@ Platform::LRESULT SubclassManager::Dispatch(Platform::WindowHandle window, uint3
     return result;
 }
 
-Platform::LRESULT SubclassManager::CallNext(Platform::WindowHandle window, uint32_t message, Platform::WPARAM wParam,
-                                            Platform::LPARAM lParam)
+Platform::LRESULT SubclassManager::CallNext(Platform::WindowHandle window, uint32_t message,
+                                            Platform::WPARAM wParam, Platform::LPARAM lParam)
 {
     if (m_Handlers.empty())
     {
@@ -139,7 +141,8 @@ Platform::LRESULT SubclassManager::CallNext(Platform::WindowHandle window, uint3
     const std::string caller = m_CurrentHandlers.back();
     m_CurrentHandlers.back() = next.Name;
     ++m_Depth;
-    Platform::LRESULT result = next.Function ? next.Function(next.Context, window, message, wParam, lParam) : 0;
+    Platform::LRESULT result =
+        next.Function ? next.Function(next.Context, window, message, wParam, lParam) : 0;
     --m_Depth;
     // The caller is current again (a second CallNext from it reaches the same next handler).
     if (!m_CurrentHandlers.empty())

@@ -30,11 +30,11 @@ public:
     // An absent name is ignored. Always true.
     virtual bool RemoveHandler(const std::string& name) = 0;
     virtual bool IsEmpty() = 0;
-    virtual Platform::LRESULT Dispatch(Platform::WindowHandle window, uint32_t message, Platform::WPARAM wParam,
-                                       Platform::LPARAM lParam) = 0;
+    virtual Platform::LRESULT Dispatch(Platform::WindowHandle window, uint32_t message,
+                                       Platform::WPARAM wParam, Platform::LPARAM lParam) = 0;
     // Only from inside a handler: passes the message to the handler after it.
-    virtual Platform::LRESULT CallNext(Platform::WindowHandle window, uint32_t message, Platform::WPARAM wParam,
-                                       Platform::LPARAM lParam) = 0;
+    virtual Platform::LRESULT CallNext(Platform::WindowHandle window, uint32_t message,
+                                       Platform::WPARAM wParam, Platform::LPARAM lParam) = 0;
 };
 
 class SubclassManager : public Service::ServiceImpl<ISubclassManager>

@@ -9,8 +9,8 @@
 
 namespace
 {
-const char* const Keywords[] = {"set", "inc", "dec", "erase", "toggle", "quit",
-                                "help", "sound", "play", "stop", "loop", "info"};
+const char* const Keywords[] = {"set",  "inc",   "dec",  "erase", "toggle", "quit",
+                                "help", "sound", "play", "stop",  "loop",   "info"};
 
 void AppendUtf8(std::string& out, uint32_t c)
 {
@@ -59,9 +59,7 @@ void Console::ProcessCommand(const std::string& text)
     HandleCommand(m_Tokenizer.Tokenize(text), text);
 }
 
-void Console::HandleCommand(const Brellik::CTokenizer::TokenList&, const std::string&)
-{
-}
+void Console::HandleCommand(const Brellik::CTokenizer::TokenList&, const std::string&) {}
 
 void Console::Print(const char* format, ...)
 {

@@ -30,11 +30,11 @@ class IConsoleHost
 {
 public:
     virtual ~IConsoleHost() = default;
-    virtual XRenderer* ConsoleRenderer() = 0;    // null before a renderer is loaded
-    virtual XInput* ConsoleInput() = 0;          // null without input
+    virtual XRenderer* ConsoleRenderer() = 0; // null before a renderer is loaded
+    virtual XInput* ConsoleInput() = 0;       // null without input
     virtual Brellik::IEnvironment* ConsoleEnvironment() = 0;
-    virtual void* ConsoleWindow() = 0;           // the main window handle
-    virtual void InvalidateConsoleWindow() = 0;  // repaint request without a renderer
+    virtual void* ConsoleWindow() = 0;          // the main window handle
+    virtual void InvalidateConsoleWindow() = 0; // repaint request without a renderer
     virtual int ConsoleClientHeight() = 0;
     // Enter: the frame sends frame event 6 with the line, which comes back to
     // ExecuteConsoleLine through the application's frame event handler.

@@ -51,7 +51,7 @@ public:
     // The owner-draw handler the manager installs on the screen: calls Display.
     void OnOwnerDraw(const GUI::OutputEvent& event);
 
-    GUI::Component* Screen = nullptr; // owned through the displayer (or the manager)
+    GUI::Component* Screen = nullptr;       // owned through the displayer (or the manager)
     IStateScreenHost* ScreenHost = nullptr; // set with the owner-draw handler; not owned
 
 protected:

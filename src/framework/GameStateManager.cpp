@@ -10,8 +10,8 @@ namespace
 {
 const char* const ManagerEvents[5] = {"App.StateInitialized", "App.StateExited", "App.StatePushedOnStack",
                                       "App.StateRemovedFromStack", "App.SendStateParam"};
-const char* const ApplicationEvents[5] = {"App.ChangeState", "App.PushState", "App.PopState", "App.PopAnyState",
-                                          "App.ShutDown"};
+const char* const ApplicationEvents[5] = {"App.ChangeState", "App.PushState", "App.PopState",
+                                          "App.PopAnyState", "App.ShutDown"};
 
 std::string TrimSpaces(const std::string& text)
 {
@@ -33,7 +33,8 @@ uint64_t ParseStateHandle(const std::string& text)
     return static_cast<uint64_t>(TextToInt(text));
 }
 
-void ParseStateText(const std::string& text, const tStateParams& base, std::string& name, tStateParams& params)
+void ParseStateText(const std::string& text, const tStateParams& base, std::string& name,
+                    tStateParams& params)
 {
     params = base;
     const size_t open = text.find('(');
@@ -92,7 +93,8 @@ void IGameStateManager::AddStateObserver(tStateObserver callback, void* context)
 void IGameStateManager::RemoveStateObserver(tStateObserver callback, void* context)
 {
     m_Observers.erase(std::remove_if(m_Observers.begin(), m_Observers.end(),
-                                     [&](const tObserver& o) { return o.Callback == callback && o.Context == context; }),
+                                     [&](const tObserver& o)
+                                     { return o.Callback == callback && o.Context == context; }),
                       m_Observers.end());
 }
 
@@ -144,7 +146,8 @@ IGameState* IGameStateManager::StateFromParam(const tStateParams& params, const 
     *named = true;
     IGameState* state = FindState(handle);
     if (!state)
-        LogWarning("GameStateManager: %s=%s names no state on the stack; nothing popped", key, it->second.c_str());
+        LogWarning("GameStateManager: %s=%s names no state on the stack; nothing popped", key,
+                   it->second.c_str());
     return state;
 }
 

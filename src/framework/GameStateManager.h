@@ -26,9 +26,9 @@ class IEventQueue;
 enum : int
 {
     STATE_BEFORE_PUSH = 1,
-    STATE_AFTER_PUSH = 2,   // after Init
+    STATE_AFTER_PUSH = 2, // after Init
     STATE_BEFORE_POP = 3,
-    STATE_AFTER_POP = 4,    // after Exit, before deletion
+    STATE_AFTER_POP = 4, // after Exit, before deletion
 };
 
 struct tStateObserverRecord
@@ -119,7 +119,8 @@ uint64_t ParseStateHandle(const std::string& text);
 // Splits "Name(key=value, ...)" into the name and the parameters, which start as a
 // copy of base; listed pairs overwrite equal keys. Items are trimmed of spaces at
 // both ends and split at their first "="; items without "=" are ignored.
-void ParseStateText(const std::string& text, const tStateParams& base, std::string& name, tStateParams& params);
+void ParseStateText(const std::string& text, const tStateParams& base, std::string& name,
+                    tStateParams& params);
 
 // The application's five events. Registers them on construction and unregisters
 // them on destruction.

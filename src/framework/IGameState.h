@@ -45,13 +45,13 @@ public:
     virtual void AppActivated() {}
     virtual bool ProcessEvent(const GUI::OutputEvent& /*event*/) { return false; }
 
-    std::string Name;                      // the class name it was created under
-    bool ExitRequested = false;            // ChangeState/CloseState posted already
-    IGameStateManager* Manager = nullptr;  // set when pushed; not owned
+    std::string Name;                     // the class name it was created under
+    bool ExitRequested = false;           // ChangeState/CloseState posted already
+    IGameStateManager* Manager = nullptr; // set when pushed; not owned
     tStateParams Params;
-    bool Modal = false;                    // states below get zero elapsed time
-    bool Passive = false;                  // never the current state
-    bool UpdateWhenCovered = false;        // real elapsed time even below a modal state
+    bool Modal = false;             // states below get zero elapsed time
+    bool Passive = false;           // never the current state
+    bool UpdateWhenCovered = false; // real elapsed time even below a modal state
 };
 
 // Creates a new state of a registered class; the caller owns it.

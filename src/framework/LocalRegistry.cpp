@@ -15,9 +15,10 @@ void LocalRegistry::SetValue(const std::string& key, const std::string& value)
     const std::vector<tListener> listeners = m_Listeners;
     for (const tListener& listener : listeners)
     {
-        auto still = std::find_if(m_Listeners.begin(), m_Listeners.end(), [&](const tListener& l) {
-            return l.Callback == listener.Callback && l.Context == listener.Context;
-        });
+        auto still = std::find_if(m_Listeners.begin(), m_Listeners.end(),
+                                  [&](const tListener& l) {
+                                      return l.Callback == listener.Callback && l.Context == listener.Context;
+                                  });
         if (still != m_Listeners.end())
             listener.Callback(listener.Context, key, kind);
     }
@@ -60,7 +61,8 @@ void LocalRegistry::AddRegistryListener(tRegistryCallback callback, void* contex
 void LocalRegistry::RemoveRegistryListener(tRegistryCallback callback, void* context)
 {
     m_Listeners.erase(std::remove_if(m_Listeners.begin(), m_Listeners.end(),
-                                     [&](const tListener& l) { return l.Callback == callback && l.Context == context; }),
+                                     [&](const tListener& l)
+                                     { return l.Callback == callback && l.Context == context; }),
                       m_Listeners.end());
 }
 } // namespace Brellik

@@ -64,7 +64,8 @@ private:
 
 void PutU32(std::string& out, uint32_t v)
 {
-    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                           char((v >> 24) & 0xFF)};
     out.append(bytes, 4);
 }
 
@@ -82,7 +83,8 @@ std::vector<uint8_t> ReadPayload(IIOStream& stream, uint32_t length)
     if (remaining > 0)
     {
         payload.resize(static_cast<size_t>(std::min<uint64_t>(length, remaining)));
-        const uint32_t got = payload.empty() ? 0 : stream.Read(payload.data(), static_cast<uint32_t>(payload.size()));
+        const uint32_t got =
+            payload.empty() ? 0 : stream.Read(payload.data(), static_cast<uint32_t>(payload.size()));
         payload.resize(got);
         return payload;
     }
@@ -113,8 +115,8 @@ bool ReadSettings(IIOStream& stream, tFrameSettings& settings)
     const uint16_t id = static_cast<uint16_t>(header[0] | header[1] << 8);
     if (id != SettingsChunkId)
         return false;
-    const uint32_t length =
-        uint32_t(header[2]) | uint32_t(header[3]) << 8 | uint32_t(header[4]) << 16 | uint32_t(header[5]) << 24;
+    const uint32_t length = uint32_t(header[2]) | uint32_t(header[3]) << 8 | uint32_t(header[4]) << 16 |
+                            uint32_t(header[5]) << 24;
 
     const std::vector<uint8_t> payload = ReadPayload(stream, length);
     PayloadReader in(payload);
@@ -222,8 +224,8 @@ bool SaveSettingsFile(const std::string& path, const tFrameSettings& settings)
     file.Close();
     if (!written || !flushed)
     {
-        LogError("SaveSettingsFile: writing %s failed (error %u); %s left unchanged", tempPath.c_str(), writeError,
-                 path.c_str());
+        LogError("SaveSettingsFile: writing %s failed (error %u); %s left unchanged", tempPath.c_str(),
+                 writeError, path.c_str());
         Platform::DeleteFile(tempPath.c_str());
         return false;
     }
@@ -231,7 +233,8 @@ bool SaveSettingsFile(const std::string& path, const tFrameSettings& settings)
     // The rename replaces the old file in one step: a reader sees either the old
     // settings or the new ones, never a cut-off file.
     std::error_code error;
-    std::filesystem::rename(Platform::ToNativePath(tempPath.c_str()), Platform::ToNativePath(path.c_str()), error);
+    std::filesystem::rename(Platform::ToNativePath(tempPath.c_str()), Platform::ToNativePath(path.c_str()),
+                            error);
     if (error)
     {
         LogError("SaveSettingsFile: cannot replace %s: %s", path.c_str(), error.message().c_str());

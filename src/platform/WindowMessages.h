@@ -24,8 +24,8 @@ LRESULT DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPAR
 // The text of a WM_COPYDATA message; lParam points to it.
 struct tCopyData
 {
-    uintptr_t Data = 0;      // free value of the sender
-    uint32_t cbData = 0;     // bytes at lpData
+    uintptr_t Data = 0;  // free value of the sender
+    uint32_t cbData = 0; // bytes at lpData
     const void* lpData = nullptr;
 };
 } // namespace Platform
@@ -33,27 +33,28 @@ struct tCopyData
 inline constexpr uint32_t WM_NULL = 0x0000;
 inline constexpr uint32_t WM_NCCREATE = 0x0081;
 inline constexpr uint32_t WM_DESTROY = 0x0002;
-inline constexpr uint32_t WM_SIZE = 0x0005;          // wParam: kind below; lParam: width | height << 16
-inline constexpr uint32_t WM_ACTIVATE = 0x0006;      // low word of wParam: WA_* below
+inline constexpr uint32_t WM_SIZE = 0x0005;     // wParam: kind below; lParam: width | height << 16
+inline constexpr uint32_t WM_ACTIVATE = 0x0006; // low word of wParam: WA_* below
 inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
-inline constexpr uint32_t WM_QUIT = 0x0012;          // wParam: exit code
+inline constexpr uint32_t WM_QUIT = 0x0012; // wParam: exit code
 inline constexpr uint32_t WM_ERASEBKGND = 0x0014;
 inline constexpr uint32_t WM_SETCURSOR = 0x0020;
-inline constexpr uint32_t WM_COPYDATA = 0x004A;      // lParam: const Platform::tCopyData*
+inline constexpr uint32_t WM_COPYDATA = 0x004A; // lParam: const Platform::tCopyData*
 inline constexpr uint32_t WM_GETICON = 0x007F;
-inline constexpr uint32_t WM_KEYDOWN = 0x0100;       // wParam: virtual key; lParam bits 16-23 scan code, bit 24 extended
+inline constexpr uint32_t WM_KEYDOWN =
+    0x0100; // wParam: virtual key; lParam bits 16-23 scan code, bit 24 extended
 inline constexpr uint32_t WM_KEYUP = 0x0101;
-inline constexpr uint32_t WM_CHAR = 0x0102;          // wParam: one UTF-16 unit
+inline constexpr uint32_t WM_CHAR = 0x0102; // wParam: one UTF-16 unit
 inline constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 inline constexpr uint32_t WM_SYSKEYUP = 0x0105;
-inline constexpr uint32_t WM_SYSCHAR = 0x0106;       // wParam: character typed with Alt
-inline constexpr uint32_t WM_MOUSEMOVE = 0x0200;     // lParam: x | y << 16 (signed 16-bit each)
+inline constexpr uint32_t WM_SYSCHAR = 0x0106;   // wParam: character typed with Alt
+inline constexpr uint32_t WM_MOUSEMOVE = 0x0200; // lParam: x | y << 16 (signed 16-bit each)
 inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr uint32_t WM_RBUTTONUP = 0x0205;
-inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;    // high word of wParam: signed wheel delta
+inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A; // high word of wParam: signed wheel delta
 inline constexpr uint32_t WM_EXITSIZEMOVE = 0x0232;
 
 // WM_SIZE kinds.

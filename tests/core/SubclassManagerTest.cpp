@@ -105,11 +105,13 @@ TEST_F(SubclassChain, CallNextFromTheLastHandlerReachesTheDefaultProcedure)
 TEST_F(SubclassChain, HandlerRemovingItselfStaysUntilTheOuterDispatchEnds)
 {
     TestHandler& app = Make("MainApp", [](uint32_t) { return 5; });
-    TestHandler& once = Make("Once", [this](uint32_t m) {
-        chain.RemoveHandler("Once");
-        // Still in the chain: passing the message on must work.
-        return Next(m);
-    });
+    TestHandler& once = Make("Once",
+                             [this](uint32_t m)
+                             {
+                                 chain.RemoveHandler("Once");
+                                 // Still in the chain: passing the message on must work.
+                                 return Next(m);
+                             });
     chain.AddHandler("MainApp", &app, &TestHandler::Proc);
     chain.AddHandler("Once", &once, &TestHandler::Proc);
 
@@ -125,15 +127,17 @@ TEST_F(SubclassChain, NestedDispatchKeepsARemovedOuterHandlerUntilTheOutermostRe
     LogCapture log;
     int depth = 0;
     TestHandler& app = Make("MainApp", [](uint32_t) { return 3; });
-    TestHandler& outer = Make("Outer", [&](uint32_t m) -> LRESULT {
-        if (depth++ == 0)
-        {
-            chain.RemoveHandler("Outer");
-            // A re-entrant message (SendMessage on the same window).
-            chain.Dispatch(nullptr, WM_PAINT, 0, 0);
-        }
-        return Next(m);
-    });
+    TestHandler& outer = Make("Outer",
+                              [&](uint32_t m) -> LRESULT
+                              {
+                                  if (depth++ == 0)
+                                  {
+                                      chain.RemoveHandler("Outer");
+                                      // A re-entrant message (SendMessage on the same window).
+                                      chain.Dispatch(nullptr, WM_PAINT, 0, 0);
+                                  }
+                                  return Next(m);
+                              });
     chain.AddHandler("MainApp", &app, &TestHandler::Proc);
     chain.AddHandler("Outer", &outer, &TestHandler::Proc);
 
@@ -144,11 +148,13 @@ TEST_F(SubclassChain, NestedDispatchKeepsARemovedOuterHandlerUntilTheOutermostRe
 
 TEST_F(SubclassChain, RemovedAndAddedAgainDuringDispatchStays)
 {
-    TestHandler& app = Make("MainApp", [this](uint32_t) {
-        chain.RemoveHandler("MainApp");
-        chain.AddHandler("MainApp", handlers[0], &TestHandler::Proc);
-        return LRESULT(1);
-    });
+    TestHandler& app = Make("MainApp",
+                            [this](uint32_t)
+                            {
+                                chain.RemoveHandler("MainApp");
+                                chain.AddHandler("MainApp", handlers[0], &TestHandler::Proc);
+                                return LRESULT(1);
+                            });
     chain.AddHandler("MainApp", &app, &TestHandler::Proc);
     chain.Dispatch(nullptr, WM_SIZE, 0, 0);
     EXPECT_FALSE(chain.IsEmpty());
@@ -164,7 +170,8 @@ TEST_F(SubclassChain, CallNextOutsideAHandlerIsReported)
     chain.AddHandler("MainApp", &app, &TestHandler::Proc);
     log.Clear();
     EXPECT_EQ(Next(WM_SIZE), 0);
-    EXPECT_TRUE(log.Contains("[Error]SubclassManager: Ran out of current handlers! This should never happen!"));
+    EXPECT_TRUE(
+        log.Contains("[Error]SubclassManager: Ran out of current handlers! This should never happen!"));
 }
 
 TEST_F(SubclassChain, AHandlerCanPassTheMessageOnTwice)

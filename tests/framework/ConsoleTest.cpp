@@ -190,11 +190,12 @@ TEST_F(ConsoleFixture, DrawingMakesTheFontFirstThenDrawsNewestAtTheBottom)
     renderer.Clear();
     console.DrawConsole(renderer);
     // y = 70, 56, ..., 0, -14; the line at -14 is drawn and ends the column.
-    EXPECT_EQ(renderer.calls, (std::vector<std::string>{
-                                  "DrawMode 3", "DrawText 4,70 \"l12\" FFFFFFFF 0", "DrawText 4,56 \"l11\" FFFFFFFF 0",
-                                  "DrawText 4,42 \"l10\" FFFFFFFF 0", "DrawText 4,28 \"l9\" FFFFFFFF 0",
-                                  "DrawText 4,14 \"l8\" FFFFFFFF 0", "DrawText 4,0 \"l7\" FFFFFFFF 0",
-                                  "DrawText 4,-14 \"l6\" FFFFFFFF 0", "DrawText 4,465 \"abc_\" FFFFFFFF 0"}));
+    EXPECT_EQ(renderer.calls,
+              (std::vector<std::string>{
+                  "DrawMode 3", "DrawText 4,70 \"l12\" FFFFFFFF 0", "DrawText 4,56 \"l11\" FFFFFFFF 0",
+                  "DrawText 4,42 \"l10\" FFFFFFFF 0", "DrawText 4,28 \"l9\" FFFFFFFF 0",
+                  "DrawText 4,14 \"l8\" FFFFFFFF 0", "DrawText 4,0 \"l7\" FFFFFFFF 0",
+                  "DrawText 4,-14 \"l6\" FFFFFFFF 0", "DrawText 4,465 \"abc_\" FFFFFFFF 0"}));
 
     console.ForgetConsoleFont();
     renderer.Clear();

@@ -1,6 +1,6 @@
 // The state stack, the application's state events and the screens of GUI states.
-#include "framework/GUIGameState.h"
 #include "framework/GameStateManager.h"
+#include "framework/GUIGameState.h"
 
 #include "common/LogCapture.h"
 #include "core/EventQueue.h"
@@ -64,8 +64,8 @@ struct EventRecorder : IGlobalEventListener
     std::vector<std::string> seen;
     void ProcessEvent(const tGlobalEvent& event) override
     {
-        for (const char* name : {"App.StateInitialized", "App.StateExited", "App.ChangeState", "App.PopState",
-                                 "App.PushState"})
+        for (const char* name :
+             {"App.StateInitialized", "App.StateExited", "App.ChangeState", "App.PopState", "App.PushState"})
             if (event.Type == queue->FindEvent(name))
                 seen.push_back(std::string(name) + " " + event.Text);
     }
@@ -80,8 +80,8 @@ protected:
         recorder.queue = &queue;
         queue.AddListener(&events);
         queue.AddListener(&recorder);
-        events.SetShutDownCallback(
-            [](void* context, int code) { *static_cast<int*>(context) = code; }, &exitCode);
+        events.SetShutDownCallback([](void* context, int code) { *static_cast<int*>(context) = code; },
+                                   &exitCode);
     }
 
     TraceState* Push(const std::string& label, bool passive = false, bool modal = true, bool covered = true)
@@ -189,16 +189,15 @@ TEST_F(StateStack, CallOrderOfPushPopAndChange)
     queue.ProcessEvents(); // what the pop posted during delivery
 
     EXPECT_EQ(g_Trace, (std::vector<std::string>{
-                           "A.Init",
-                           "A.Covered", "GSTestB.Init",                                  // push
+                           "A.Init", "A.Covered", "GSTestB.Init",                          // push
                            "GSTestB.Exit", "GSTestB.Deleted", "A.Covered", "GSTestA.Init", // change
                            "GSTestA.Exit", "GSTestA.Deleted", "A.ReturnedTo(Result=ok;)",  // pop
                        }));
-    EXPECT_EQ(recorder.seen, (std::vector<std::string>{
-                                 "App.StateInitialized A", "App.PushState GSTestB(x=1)",
-                                 "App.StateInitialized GSTestB", "App.ChangeState GSTestA",
-                                 "App.StateExited GSTestB", "App.StateInitialized GSTestA", "App.PopState (Result=ok)",
-                                 "App.StateExited GSTestA"}));
+    EXPECT_EQ(recorder.seen,
+              (std::vector<std::string>{"App.StateInitialized A", "App.PushState GSTestB(x=1)",
+                                        "App.StateInitialized GSTestB", "App.ChangeState GSTestA",
+                                        "App.StateExited GSTestB", "App.StateInitialized GSTestA",
+                                        "App.PopState (Result=ok)", "App.StateExited GSTestA"}));
 }
 
 TEST_F(StateStack, ChangeAndCloseRequestsPostOnce)
@@ -226,13 +225,13 @@ TEST_F(StateStack, PassiveTopStateIsSkippedButPoppedByAPlainPop)
     manager.ProcessEvent(GUI::OutputEvent{});
     Push("B");
     EXPECT_EQ(manager.CurrentState(), manager.TopState());
-    Post("App.PopState", "");                 // pops B
+    Post("App.PopState", ""); // pops B
     EXPECT_EQ(static_cast<TraceState*>(manager.CurrentState())->Label(), "A");
-    Post("App.PopState", "");                 // the passive top
+    Post("App.PopState", ""); // the passive top
     EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
     EXPECT_EQ(g_Trace, (std::vector<std::string>{"A.FixedUpdate", "A.ProcessEvent", "A.Covered", "B.Init",
-                                                 "B.Exit", "B.Deleted", "A.ReturnedTo()", "P.Exit", "P.Deleted",
-                                                 "A.ReturnedTo()"}));
+                                                 "B.Exit", "B.Deleted", "A.ReturnedTo()", "P.Exit",
+                                                 "P.Deleted", "A.ReturnedTo()"}));
 }
 
 TEST_F(StateStack, PopAllPopsCurrentStatesFirst)
@@ -299,7 +298,8 @@ TEST_F(StateStack, StateObjectsInEvents)
     Push("A");
     auto* b = new TraceState("B");
     b->Params = {{"own", "1"}, {"x", "keep"}};
-    Post("App.PushState", "ignored", reinterpret_cast<intptr_t>(static_cast<IGameState*>(b)), {{"x", "new"}, {"y", "2"}});
+    Post("App.PushState", "ignored", reinterpret_cast<intptr_t>(static_cast<IGameState*>(b)),
+         {{"x", "new"}, {"y", "2"}});
     EXPECT_EQ(b->Params, (tStateParams{{"own", "1"}, {"x", "keep"}, {"y", "2"}}));
 
     auto* c = new TraceState("C");
@@ -330,9 +330,10 @@ TEST_F(StateStack, ShutDownAndActivation)
 TEST_F(StateStack, ObserversSeeFourKindsInOrder)
 {
     std::vector<std::string> seen;
-    auto observe = [](void* context, const tStateObserverRecord& r) {
-        static_cast<std::vector<std::string>*>(context)->push_back(std::to_string(r.Kind) + " " +
-                                                                   std::to_string(r.State->Manager != nullptr));
+    auto observe = [](void* context, const tStateObserverRecord& r)
+    {
+        static_cast<std::vector<std::string>*>(context)->push_back(
+            std::to_string(r.Kind) + " " + std::to_string(r.State->Manager != nullptr));
     };
     manager.AddStateObserver(observe, &seen);
     Push("A");
@@ -435,8 +436,8 @@ TEST_F(StateStack, ScreensAreMadeDrawnAndRemoved)
 
     manager.PopAllStates();
     EXPECT_TRUE(host.added.empty());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"Create", "Focus", "Create", "Remove", "Focus", "Remove",
-                                                    "Remove"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"Create", "Focus", "Create", "Remove", "Focus", "Remove", "Remove"}));
 }
 
 TEST_F(StateStack, ScreensWithoutTheScreenClassOrWindow)

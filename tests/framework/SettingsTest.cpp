@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,15 +196,15 @@ TEST(SettingsFile, WritesTheDocumentedLayout)
     s.PixelFormat = 7;
     s.Fullscreen = false;
     s.StoredFlag = true;
-    const std::string payload = U32(2)                       // binding count
-                                + U32(1) + U32(0xCD)         // in index order
-                                + U32(3) + U32(0xD0)         //
-                                + U32(100) + U32(80)         // effects, music volume
-                                + U32(0)                     // input library ""
-                                + U32(2) + "ab"              // sound library
-                                + U32(0) + U32(0)            // music, renderer library
+    const std::string payload = U32(2)                         // binding count
+                                + U32(1) + U32(0xCD)           // in index order
+                                + U32(3) + U32(0xD0)           //
+                                + U32(100) + U32(80)           // effects, music volume
+                                + U32(0)                       // input library ""
+                                + U32(2) + "ab"                // sound library
+                                + U32(0) + U32(0)              // music, renderer library
                                 + U32(800) + U32(600) + U32(7) // client size, pixel format
-                                + U32(0) + U32(1);           // fullscreen, stored flag
+                                + U32(0) + U32(1);             // fullscreen, stored flag
     EXPECT_EQ(SettingsToBytes(s), Chunk(payload));
 
     MemoryStream out;
@@ -267,9 +268,10 @@ TEST(SettingsFile, HostileFilesLoadWhatTheyHold)
         {"count far beyond the pairs", Chunk(U32(0x7FFFFFFF) + U32(2) + U32(0xC8)), 1, 0, 0, "", 0, false},
         {"half a pair", Chunk(U32(1) + U32(2)), 1, 0, 0, "", 0, false},
         {"cut in the volumes", Chunk(U32(0) + U32(33) + Bytes({1, 0})), 0, 33, 0, "", 0, false},
-        {"string longer than the file",
-         Chunk(U32(0) + U32(10) + U32(20) + U32(0xFFFFFFF0) + "abc"), 0, 10, 20, "abc", 0, false},
-        {"declared length far beyond the file", Chunk(full, 0xFFFFFFFF), 3, 40, 60, "CtlCore.dll", 1024, true},
+        {"string longer than the file", Chunk(U32(0) + U32(10) + U32(20) + U32(0xFFFFFFF0) + "abc"), 0, 10,
+         20, "abc", 0, false},
+        {"declared length far beyond the file", Chunk(full, 0xFFFFFFFF), 3, 40, 60, "CtlCore.dll", 1024,
+         true},
         {"cut before the stored flag", Chunk(full.substr(0, full.size() - 2)), 3, 40, 60, "CtlCore.dll", 1024,
          false},
         {"trailing bytes after the chunk", Chunk(full) + "junk", 3, 40, 60, "CtlCore.dll", 1024, true},
@@ -289,6 +291,42 @@ TEST(SettingsFile, HostileFilesLoadWhatTheyHold)
     }
 }
 
+// Seeded mutations of a valid file: whatever loads is bounded by the bytes given.
+TEST(SettingsFile, MutatedFilesStayWithinTheirBytes)
+{
+    const std::string valid = SettingsToBytes(Sample());
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string bytes = valid;
+        const int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits; ++e)
+        {
+            const size_t at = random() % bytes.size();
+            switch (random() % 3)
+            {
+            case 0:
+                bytes[at] = static_cast<char>(random());
+                break;
+            case 1:
+                bytes[at] = static_cast<char>(0xFF);
+                break; // pushes counts and lengths to the top
+            default:
+                bytes.resize(at);
+                break;
+            }
+            if (bytes.empty())
+                break;
+        }
+        tFrameSettings s;
+        if (!ReadFrom(bytes, s))
+            continue;
+        const size_t strings =
+            s.InputLibrary.size() + s.SoundLibrary.size() + s.MusicLibrary.size() + s.RendererLibrary.size();
+        ASSERT_LE(strings + 8 * s.Bindings.Count(), bytes.size()) << "round " << round;
+    }
+}
+
 // ---- the file on disk ---------------------------------------------------------
 
 TEST_F(SettingsFolder, SaveWritesThroughATemporaryFileAndReplacesTheOld)
@@ -305,7 +343,8 @@ TEST_F(SettingsFolder, SaveWritesThroughATemporaryFileAndReplacesTheOld)
     tFrameSettings loaded;
     ASSERT_TRUE(LoadSettingsFile(path, loaded, nullptr));
     ExpectSame(loaded, second);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFolder, FailedSaveKeepsTheOldFile)
