@@ -76,8 +76,10 @@ TEST(ImageFormatManagerTest, RegistersItsFormatsInByteOrder)
     }
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     if (manager.GetFormat("Icon Image"))
+    {
         EXPECT_LT(std::find(names.begin(), names.end(), "IGF Image"),
                   std::find(names.begin(), names.end(), "Icon Image"));
+    }
 }
 
 using ImageFormatManagerFiles = ImageFileTest;

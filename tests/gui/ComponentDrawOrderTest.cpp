@@ -74,7 +74,9 @@ TEST(ComponentDrawOrder, LastDrawnUnderThePointIsTheOneThatGetsTheClick)
                     if (wheel == nullptr && e.Type == OET_MOUSE_WHEEL)
                         wheel = &e;
                 if (wheel != nullptr && wheel->Component != nullptr)
+                {
                     EXPECT_EQ(TopmostPainted(renderer, x, y), wheel->Component->ID) << x << "," << y;
+                }
             }
     };
 
