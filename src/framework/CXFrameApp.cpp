@@ -30,7 +30,8 @@ constexpr int kClientHeight = 600;
 CXFrameApp* mainApp = nullptr;
 
 // Services the application registers, in the order they are removed again.
-constexpr const char* kOwnServices[] = {"GlobalRegistry", "GlobalQueue", "ImageLoader", "Logger", "WindowFrame"};
+constexpr const char* kOwnServices[] = {"GlobalRegistry", "GlobalQueue", "ImageLoader", "Logger",
+                                        "WindowFrame"};
 
 void SetOwnService(const char* name, IService* service)
 {
@@ -183,7 +184,8 @@ bool Framework::SetAssetProject(const std::string& projectFile, const std::strin
 
 std::string Framework::GetUserFilePath(const std::string& fileName) const
 {
-    auto join = [](std::string path, const std::string& part) {
+    auto join = [](std::string path, const std::string& part)
+    {
         if (part.empty())
             return path;
         if (!path.empty() && path.back() != '\\' && path.back() != '/')
@@ -282,7 +284,8 @@ float CXFrameApp::ClampElapsed(double elapsed)
     return value > MaxElapsed ? 0.0f : value;
 }
 
-int CXFrameApp::RunFixedSteps(double now, double& lastStep, double stepLength, const std::function<void()>& step)
+int CXFrameApp::RunFixedSteps(double now, double& lastStep, double stepLength,
+                              const std::function<void()>& step)
 {
     if (stepLength <= 0.0)
         return 0;
@@ -443,11 +446,13 @@ void CXFrameApp::RunFrame()
         m_LastFixedStepTime = now;
     }
 
-    RunFixedSteps(now, m_LastFixedStepTime, m_FixedStepLength, [this] {
-        FixedUpdateStates();
-        FixedStep();
-        EventProducer<tXFrameEvent>::ProcessQueuedEvents();
-    });
+    RunFixedSteps(now, m_LastFixedStepTime, m_FixedStepLength,
+                  [this]
+                  {
+                      FixedUpdateStates();
+                      FixedStep();
+                      EventProducer<tXFrameEvent>::ProcessQueuedEvents();
+                  });
     m_LastFrameTime = now;
 
     if (m_pInput)
@@ -572,7 +577,7 @@ void CXFrameApp::ProcessEvent(const tGlobalEvent& event)
 // ---- main window -----------------------------------------------------------------
 
 Platform::LRESULT CXFrameApp::ClassWindowProc(Platform::WindowHandle window, uint32_t message,
-                                               Platform::WPARAM wParam, Platform::LPARAM lParam)
+                                              Platform::WPARAM wParam, Platform::LPARAM lParam)
 {
     if (message == WM_NCCREATE)
     {
@@ -592,7 +597,7 @@ Platform::LRESULT CXFrameApp::ClassWindowProc(Platform::WindowHandle window, uin
 }
 
 Platform::LRESULT CXFrameApp::MainAppHandler(void* context, Platform::WindowHandle, uint32_t message,
-                                              Platform::WPARAM wParam, Platform::LPARAM lParam)
+                                             Platform::WPARAM wParam, Platform::LPARAM lParam)
 {
     return static_cast<CXFrameApp*>(context)->WindowProc(message, wParam, lParam);
 }
@@ -604,8 +609,8 @@ bool CXFrameApp::CreateMainWindow()
     Platform::GetScreenSize(screenWidth, screenHeight);
     int x = screenWidth > kClientWidth ? (screenWidth - kClientWidth) / 2 : 0;
     int y = screenHeight > kClientHeight ? (screenHeight - kClientHeight) / 2 : 0;
-    Platform::WindowHandle window =
-        Platform::CreateWindow(kWindowTitle, x, y, kClientWidth, kClientHeight, &CXFrameApp::ClassWindowProc, this);
+    Platform::WindowHandle window = Platform::CreateWindow(kWindowTitle, x, y, kClientWidth, kClientHeight,
+                                                           &CXFrameApp::ClassWindowProc, this);
     if (window)
     {
         m_MainWindow.m_hWnd = window;
@@ -785,8 +790,8 @@ void CXFrameApp::SetDisplayMode(int width, int height, int depth)
     {
         int screenWidth = 0, screenHeight = 0;
         Platform::GetScreenSize(screenWidth, screenHeight);
-        Platform::SetWindowPosition(m_MainWindow.m_hWnd, (screenWidth - width) / 2, (screenHeight - height) / 2,
-                                    width, height);
+        Platform::SetWindowPosition(m_MainWindow.m_hWnd, (screenWidth - width) / 2,
+                                    (screenHeight - height) / 2, width, height);
     }
     m_RenderFrame.Width = width;
     m_RenderFrame.Height = height;
@@ -830,7 +835,8 @@ void CXFrameApp::ClipCursorToClient(const tRect& rect)
     m_CursorClip.Right += x;
     m_CursorClip.Top += y;
     m_CursorClip.Bottom += y;
-    Platform::tScreenRect screen{m_CursorClip.Left, m_CursorClip.Top, m_CursorClip.Right, m_CursorClip.Bottom};
+    Platform::tScreenRect screen{m_CursorClip.Left, m_CursorClip.Top, m_CursorClip.Right,
+                                 m_CursorClip.Bottom};
     Platform::ClipCursor(&screen);
 }
 
@@ -842,7 +848,7 @@ void CXFrameApp::DrawCursor(int x, int y)
     if (format == Graphic::A1R5G5B5 || format == Graphic::A8R8G8B8 || format == Graphic::A8 ||
         format == Graphic::A4R4G4B4)
         m_pRenderer->SetDrawMode(3);
-    m_pRenderer->DrawSection(x - m_CursorHotSpotX, y - m_CursorHotSpotY, m_CursorImage, m_CursorColor, -1, -1, -1,
-                             -1);
+    m_pRenderer->DrawSection(x - m_CursorHotSpotX, y - m_CursorHotSpotY, m_CursorImage, m_CursorColor, -1, -1,
+                             -1, -1);
 }
 } // namespace Brellik::Gamebase

@@ -4,11 +4,11 @@
 // and shut-down. The game derives its application class from CXFrameApp.
 #pragma once
 
+#include "core/DebugService.h"
 #include "core/EventListener.h"
 #include "core/EventProducer.h"
 #include "core/GlobalEvent.h"
 #include "core/RenderFrame.h"
-#include "core/DebugService.h"
 #include "framework/Console.h"
 #include "framework/Geometry.h"
 #include "framework/LocalRegistry.h"
@@ -189,7 +189,10 @@ public:
     void SendConsoleLine(const std::string& line) override;
     void QuitFromConsole() override { Quit(0); }
     Brellik::LocalRegistry* ConsoleRegistry() override { return this; }
-    bool SwitchRendererFromConsole(const std::string& library) override { return LoadRenderer(library.c_str()); }
+    bool SwitchRendererFromConsole(const std::string& library) override
+    {
+        return LoadRenderer(library.c_str());
+    }
 
     bool CreateMainWindow();
     void SetDisplayMode(int width, int height, int depth);
@@ -206,7 +209,8 @@ public:
     static float ClampElapsed(double elapsed);
     // Runs the fixed steps owed at `now`, at most MaxFixedSteps; when more would be
     // needed lastStep jumps to now and the backlog is dropped. Returns the steps run.
-    static int RunFixedSteps(double now, double& lastStep, double stepLength, const std::function<void()>& step);
+    static int RunFixedSteps(double now, double& lastStep, double stepLength,
+                             const std::function<void()>& step);
 
     // One pass of the main loop's frame (timing, steps, updates, events, drawing).
     void RunFrame();
@@ -231,8 +235,8 @@ public:
     static CXFrameApp* MainApp();
 
 protected:
-    static Platform::LRESULT ClassWindowProc(Platform::WindowHandle window, uint32_t message, Platform::WPARAM wParam,
-                                             Platform::LPARAM lParam);
+    static Platform::LRESULT ClassWindowProc(Platform::WindowHandle window, uint32_t message,
+                                             Platform::WPARAM wParam, Platform::LPARAM lParam);
     static Platform::LRESULT MainAppHandler(void* context, Platform::WindowHandle window, uint32_t message,
                                             Platform::WPARAM wParam, Platform::LPARAM lParam);
     void ApplyOurSwitches();

@@ -41,7 +41,8 @@ void* LoadPluginInterface(const char* who, const char* libraryName, Platform::Li
         LogWarning("%s cannot load %s: %s", who, libraryName, Platform::LastLibraryError().c_str());
         return nullptr;
     }
-    auto getInterface = reinterpret_cast<tGetInterfaceFunction>(Platform::GetProcAddress(handle, GetInterfaceSymbol));
+    auto getInterface =
+        reinterpret_cast<tGetInterfaceFunction>(Platform::GetProcAddress(handle, GetInterfaceSymbol));
     if (!getInterface)
     {
         LogWarning("%s %s has no %s", who, libraryName, GetInterfaceSymbol);
@@ -91,7 +92,8 @@ XSound* Framework::LoadSound(const char* libraryName)
 
     if (libraryName)
     {
-        auto* sound = static_cast<XSound*>(LoadPluginInterface("Framework::LoadSound", libraryName, m_hSoundLibrary));
+        auto* sound =
+            static_cast<XSound*>(LoadPluginInterface("Framework::LoadSound", libraryName, m_hSoundLibrary));
         if (sound && sound->Initialize(&environment, m_MainWindow.m_hWnd, 16))
         {
             m_pSound = sound;
@@ -124,7 +126,8 @@ XMusic* Framework::LoadMusic(const char* libraryName)
 
     if (libraryName)
     {
-        auto* music = static_cast<XMusic*>(LoadPluginInterface("Framework::LoadMusic", libraryName, m_hMusicLibrary));
+        auto* music =
+            static_cast<XMusic*>(LoadPluginInterface("Framework::LoadMusic", libraryName, m_hMusicLibrary));
         if (music)
         {
             environment.SetService("Music", music);
@@ -153,7 +156,8 @@ XInput* Framework::LoadInput(const char* libraryName)
     environment.RemoveService("Input");
     FreePluginLibrary(m_hInputLibrary);
 
-    auto* input = static_cast<XInput*>(LoadPluginInterface("Framework::LoadInput", libraryName, m_hInputLibrary));
+    auto* input =
+        static_cast<XInput*>(LoadPluginInterface("Framework::LoadInput", libraryName, m_hInputLibrary));
     if (!input)
     {
         FreePluginLibrary(m_hInputLibrary);
@@ -237,8 +241,8 @@ bool CXFrameApp::LoadRenderer(const char* libraryName)
         SendFrameEvent(*this, FrameRendererChanged);
         return false;
     }
-    auto* renderer =
-        static_cast<XRenderer*>(LoadPluginInterface("CXFrameApp::LoadRenderer", libraryName, m_hRendererLibrary));
+    auto* renderer = static_cast<XRenderer*>(
+        LoadPluginInterface("CXFrameApp::LoadRenderer", libraryName, m_hRendererLibrary));
     if (renderer)
     {
         m_pRenderer = renderer;
@@ -279,7 +283,9 @@ bool CXFrameApp::InitPlugins()
         return false;
     }
 
-    int depth = m_RenderFrame.PixelFormat ? Graphic::BitsPerPixel(static_cast<Graphic::ImageFormat>(m_RenderFrame.PixelFormat)) : 16;
+    int depth = m_RenderFrame.PixelFormat
+                    ? Graphic::BitsPerPixel(static_cast<Graphic::ImageFormat>(m_RenderFrame.PixelFormat))
+                    : 16;
     SetDisplayMode(m_RenderFrame.Width, m_RenderFrame.Height, depth);
     if (!m_pRenderer->Initialize(m_RenderFrame.Width, m_RenderFrame.Height, depth, m_MainWindow.m_hWnd,
                                  m_RenderFrame.Fullscreen, &Brellik::GetEnvironment()))

@@ -77,8 +77,8 @@ void GetScreenSize(int& width, int& height)
     }
 }
 
-WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int clientHeight, tWindowProc proc,
-                          void* createParam)
+WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int clientHeight,
+                          tWindowProc proc, void* createParam)
 {
     if (!title || !proc || clientWidth <= 0 || clientHeight <= 0 || !InitVideo())
         return nullptr;
@@ -104,7 +104,7 @@ WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int 
     std::string name = WindowListenerName(title);
     if (!window->Listener.Open(name.c_str()))
         ::LogWarning("Window::CreateWindow no local listener \"%s\": %s", name.c_str(),
-                                   window->Listener.LastError().c_str());
+                     window->Listener.LastError().c_str());
 
     // A new visible window is the active one.
     PostMessage(window, WM_ACTIVATE, WA_ACTIVE, 0);
@@ -289,13 +289,16 @@ int PollListeners()
     {
         if (!Find(record))
             continue;
-        int count = record->Listener.Poll(0, [record](intptr_t tag, const void* data, size_t size) -> intptr_t {
-            tCopyData copy;
-            copy.Data = static_cast<uintptr_t>(tag);
-            copy.cbData = static_cast<uint32_t>(size);
-            copy.lpData = data;
-            return SendMessage(record, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
-        });
+        int count = record->Listener.Poll(0,
+                                          [record](intptr_t tag, const void* data, size_t size) -> intptr_t
+                                          {
+                                              tCopyData copy;
+                                              copy.Data = static_cast<uintptr_t>(tag);
+                                              copy.cbData = static_cast<uint32_t>(size);
+                                              copy.lpData = data;
+                                              return SendMessage(record, WM_COPYDATA, 0,
+                                                                 reinterpret_cast<LPARAM>(&copy));
+                                          });
         if (count > 0)
             handled += count;
     }

@@ -52,8 +52,8 @@ void GetScreenSize(int& width, int& height);
 // (pass the top-left corner). The procedure gets WM_NCCREATE (with tCreateStruct)
 // before this returns; the window becomes active at once (WM_ACTIVATE is posted).
 // Null on failure, with the reason logged.
-WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int clientHeight, tWindowProc proc,
-                          void* createParam);
+WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int clientHeight,
+                          tWindowProc proc, void* createParam);
 // Sends WM_DESTROY, then closes the window. Null and unknown handles are ignored.
 void DestroyWindow(WindowHandle window);
 bool IsWindow(WindowHandle window);

@@ -90,11 +90,9 @@ TEST(FrameTiming, FixedStepsCarryTheRestAndStopAtTwentyFive)
         double LastStepAfter; // relative to the start
     };
     const Case cases[] = {
-        {0.0, 0, 0.0},
-        {0.049, 0, 0.0},
-        {0.05, 1, kStep},          // 0.05 widened from float reaches the step
-        {0.12, 2, 2 * kStep},      // 0.02 carried over
-        {2.0, 25, 2.0},            // 25 run, the backlog dropped: last step = now
+        {0.0, 0, 0.0},        {0.049, 0, 0.0}, {0.05, 1, kStep}, // 0.05 widened from float reaches the step
+        {0.12, 2, 2 * kStep},                                    // 0.02 carried over
+        {2.0, 25, 2.0}, // 25 run, the backlog dropped: last step = now
     };
     for (const Case& c : cases)
     {
@@ -280,11 +278,13 @@ TEST(WindowProcedure, SetTextFromAnotherProgramReachesTheRegistry)
 
     std::string name = Platform::WindowListenerName("Quorvane - Gloamrun");
     std::atomic<int> sent{-1};
-    std::thread sender([&] {
-        const char text[] = "[set]GUI.Scale=2";
-        intptr_t result = 0;
-        sent = static_cast<int>(Platform::SendLocalMessage(name.c_str(), 0, text, sizeof(text), &result));
-    });
+    std::thread sender(
+        [&]
+        {
+            const char text[] = "[set]GUI.Scale=2";
+            intptr_t result = 0;
+            sent = static_cast<int>(Platform::SendLocalMessage(name.c_str(), 0, text, sizeof(text), &result));
+        });
     Platform::tMsg msg;
     for (int i = 0; i < 200 && !app.HasValue("GUI.Scale"); ++i)
         if (Platform::WaitMessage(msg, 20))
@@ -461,7 +461,7 @@ TEST(FrameWithRenderer, ResizeResetsTheDeviceAndAnnouncesTheSize)
 TEST(WindowProcedure, ConsoleLineTypedWithF11EntersThroughFrameEventSix)
 {
     TestApp app;
-    app.AddListener(&app); // as Run does
+    app.AddListener(&app);     // as Run does
     app.Send(WM_CHAR, 'q', 0); // console hidden: ignored
     app.Send(WM_KEYDOWN, VK_F11, 0);
     ASSERT_TRUE(app.IsConsoleVisible());

@@ -82,9 +82,9 @@ TEST_F(MessageTranslation, KeysCarryVirtualKeyScanCodeAndExtendedFlag)
         bool Extended;
     };
     const Case cases[] = {
-        {kScanA, 'A', 0x1E, false},          {kScanF3, VK_F3, 0x3D, false},
-        {kScanF11, VK_F11, 0x57, false},     {kScanRight, VK_RIGHT, 0x4D, true},
-        {kScanKeypad4, 0x64, 0x4B, false},   {kScanReturn, VK_RETURN, 0x1C, false},
+        {kScanA, 'A', 0x1E, false},        {kScanF3, VK_F3, 0x3D, false},
+        {kScanF11, VK_F11, 0x57, false},   {kScanRight, VK_RIGHT, 0x4D, true},
+        {kScanKeypad4, 0x64, 0x4B, false}, {kScanReturn, VK_RETURN, 0x1C, false},
     };
     for (const Case& c : cases)
     {

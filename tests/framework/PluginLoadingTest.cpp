@@ -108,10 +108,11 @@ protected:
         std::string libFolder = std::string(VANTOR_BINARY_DIR) + "/game";
         for (const tPluginBuild& plugin : kPlugins)
         {
-            std::string command = "c++ -std=c++20 -shared -fPIC -o '" + folder + "/" + plugin.Name + ".so' '" +
-                                  source + "' -I'" + srcRoot + "' -DPLUGIN_KIND=" + std::to_string(plugin.Kind) +
-                                  " -DINIT_RESULT=" + (plugin.InitResult ? "true" : "false") + " -L'" + libFolder +
-                                  "' -lvantor 2>&1";
+            std::string command = "c++ -std=c++20 -shared -fPIC -o '" + folder + "/" + plugin.Name +
+                                  ".so' '" + source + "' -I'" + srcRoot +
+                                  "' -DPLUGIN_KIND=" + std::to_string(plugin.Kind) +
+                                  " -DINIT_RESULT=" + (plugin.InitResult ? "true" : "false") + " -L'" +
+                                  libFolder + "' -lvantor 2>&1";
             buildFailure = buildFailure || std::system(command.c_str()) != 0;
         }
     }

@@ -87,7 +87,8 @@ TEST_F(ProgramRun, MissingRendererShowsTheErrorAndFails)
     settings.RendererLibrary = "NoSuchRenderer.dll";
     ASSERT_TRUE(Brellik::Gamebase::SaveSettingsFile(userFolder + "/vantor.cfg", settings));
 
-    tRun run = RunCommand(Environment() + "timeout 60 '" + kGameFolder + "/gloamrun' /frametime:0.05 /frames:5");
+    tRun run =
+        RunCommand(Environment() + "timeout 60 '" + kGameFolder + "/gloamrun' /frametime:0.05 /frames:5");
     EXPECT_NE(run.Status, 0) << run.Output;
     EXPECT_NE(run.Status, 124) << "gloamrun hung";
     EXPECT_NE(run.Output.find("An error occurred. Please rerun the setup."), std::string::npos) << run.Output;
@@ -98,7 +99,8 @@ TEST_F(ProgramRun, ScriptedRunEndsCleanlyAndWritesTheSettings)
 {
     if (!Exists(kGameFolder + "/GfxCore.so") || !Exists(kGameFolder + "/CtlCore.so"))
         GTEST_SKIP() << "no renderer and input plug-ins in " << kGameFolder;
-    tRun run = RunCommand(Environment() + "timeout 120 '" + kGameFolder + "/gloamrun' /frametime:0.05 /frames:40");
+    tRun run =
+        RunCommand(Environment() + "timeout 120 '" + kGameFolder + "/gloamrun' /frametime:0.05 /frames:40");
     EXPECT_EQ(run.Status, 0) << run.Output;
     EXPECT_TRUE(Exists(userFolder + "/vantor.cfg"));
 }
