@@ -206,13 +206,15 @@ CXFrameApp::CXFrameApp()
     SetOwnService("Logger", &m_DebugService);
     SetOwnService("WindowFrame", &m_RenderFrame);
 
-    IEventQueue& queue = GetEventQueue();
-    m_ChangeStateId = queue.RegisterEvent("App.ChangeState");
-    m_PushStateId = queue.RegisterEvent("App.PushState");
-    m_PopStateId = queue.RegisterEvent("App.PopState");
-    m_PopAnyStateId = queue.RegisterEvent("App.PopAnyState");
-    m_ShutDownId = queue.RegisterEvent("App.ShutDown");
-    queue.AddListener(this);
+    // The five application events are registered by the state events object.
+    m_ChangeStateId = m_StateEvents.ChangeStateId();
+    m_PushStateId = m_StateEvents.PushStateId();
+    m_PopStateId = m_StateEvents.PopStateId();
+    m_PopAnyStateId = m_StateEvents.PopAnyStateId();
+    m_ShutDownId = m_StateEvents.ShutDownId();
+    m_StateEvents.SetShutDownCallback(
+        [](void* context, int exitCode) { static_cast<CXFrameApp*>(context)->Quit(exitCode); }, this);
+    GetEventQueue().AddListener(this);
 }
 
 CXFrameApp::~CXFrameApp()
@@ -221,10 +223,7 @@ CXFrameApp::~CXFrameApp()
         Platform::DestroyWindow(m_MainWindow.m_hWnd);
     if (mainApp == this)
         mainApp = nullptr;
-    IEventQueue& queue = GetEventQueue();
-    queue.RemoveListener(this);
-    for (int id : {m_ChangeStateId, m_PushStateId, m_PopStateId, m_PopAnyStateId, m_ShutDownId})
-        queue.UnregisterEvent(id);
+    GetEventQueue().RemoveListener(this);
     RemoveOwnService("GlobalRegistry", static_cast<LocalRegistry*>(this));
     RemoveOwnService("GlobalQueue", &GetEventQueue());
     RemoveOwnService("ImageLoader", &Graphic::ImageFormatManager::Instance());
@@ -570,8 +569,8 @@ bool CXFrameApp::ProcessEvent(const tXFrameEvent& event)
 
 void CXFrameApp::ProcessEvent(const tGlobalEvent& event)
 {
-    if (event.Type == m_ShutDownId && m_ShutDownId != 0)
-        Quit(static_cast<int>(event.Param1));
+    // State changes and "App.ShutDown" (through the callback set above).
+    m_StateEvents.Handle(event);
 }
 
 // ---- main window -----------------------------------------------------------------

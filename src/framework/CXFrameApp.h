@@ -10,6 +10,8 @@
 #include "core/GlobalEvent.h"
 #include "core/RenderFrame.h"
 #include "framework/Console.h"
+#include "framework/GUIGameState.h"
+#include "framework/GameStateManager.h"
 #include "framework/Geometry.h"
 #include "framework/LocalRegistry.h"
 #include "framework/RenderTypes.h"
@@ -172,12 +174,16 @@ public:
     bool InitPlugins() override;
     void FreePlugins() override;
 
-    // The game-state stack reaches the frame through these until the state manager
-    // is wired in; the frame's defaults do nothing.
-    virtual void FixedUpdateStates() {}
-    virtual void UpdateStates(float /*elapsedSeconds*/) {}
-    virtual void PopAllStates() {}
+    // The state stack as the loop and the window procedure use it; the defaults go
+    // to the state manager. RenderStates draws nothing here: the states' screens are
+    // drawn by the GUI displayer once it is wired into Render.
+    virtual void FixedUpdateStates() { m_StateManager.FixedUpdateCurrent(); }
+    virtual void UpdateStates(float elapsedSeconds) { m_StateManager.UpdateStates(elapsedSeconds); }
+    virtual void PopAllStates() { m_StateManager.PopAllStates(); }
     virtual void RenderStates(XRenderer* /*renderer*/) {}
+    void BroadcastDeactivated() override { m_StateManager.BroadcastActivation(false); }
+    void BroadcastActivated() override { m_StateManager.BroadcastActivation(true); }
+    GUIGameStateManager& StateManager() { return m_StateManager; }
 
     // What the console needs of the frame.
     XRenderer* ConsoleRenderer() override { return m_pRenderer; }
@@ -269,6 +275,8 @@ protected:
     tRect m_PresentDestination;
 
     std::unique_ptr<Vantor::Asset::XDataFileAssets> m_DataFileAssets;
+    GUIGameStateManager m_StateManager;
+    GameStateEvents m_StateEvents{m_StateManager};
 
     // Timing: the clock, the previous command-6 time, the fixed frame time of
     // "/frametime:S" (0 = real time) and the frame limit of "/frames:N" (0 = none).
