@@ -425,14 +425,16 @@ TEST(GUIDisplayerDrawTest, ChildRemovedWhileDrawingEndsItsSiblings)
     f.displayer.Display();
     EXPECT_EQ(third->drawn, 1);
 
-    // Deleting while drawing: the component is marked, skipped and freed afterwards.
+    // Deleting while drawing: the components are marked, skipped and freed afterwards.
+    int thirdDraws = 0;
+    third->onDraw = [&](GUIComponentDisplayer*, int32_t, int32_t) { ++thirdDraws; };
     first->onDraw = [&](GUIComponentDisplayer*, int32_t, int32_t)
     {
         screen->Delete(first);
         screen->Delete(third);
     };
     f.displayer.Display();
-    EXPECT_EQ(third->drawn, 1);
+    EXPECT_EQ(thirdDraws, 0);
     EXPECT_TRUE(screen->Children.empty());
 }
 
