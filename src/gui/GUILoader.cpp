@@ -54,8 +54,11 @@ GUIComponentDisplayer* Loader::TargetDisplayer() const
 void Loader::Initialize(const XMLElement& settings, Brellik::Database::Table* textTable,
                         Brellik::LocalRegistry* registry)
 {
+    // Through a detached clone: assignment keeps the source's parent pointer, which
+    // points into the asset project's tree.
+    const std::unique_ptr<XMLElement> detached = settings.Clone();
     SettingsElement.Clear();
-    SettingsElement = settings;
+    SettingsElement = *detached;
     DescriptionList.clear();
     for (const std::unique_ptr<XMLElement>& child : settings.Children())
         DescriptionList.push_back(child->Clone());

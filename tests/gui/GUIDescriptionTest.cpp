@@ -298,6 +298,13 @@ TEST(GUILoaderTest, SettingsElement)
     ASSERT_EQ(f.loader.Descriptions().size(), 2u);
     EXPECT_EQ(f.loader.Descriptions()[1]->GetName(), "Label");
     EXPECT_EQ(GUIComponent().Colors[15], 0xFF102030u);
+
+    // The kept copy does not point into the asset project's tree.
+    XMLElement project("AssetProject");
+    XMLElement* group = project.AddChild(std::make_unique<XMLElement>("AssetGroup"));
+    f.loader.Initialize(*group, nullptr, nullptr);
+    EXPECT_EQ(f.loader.Settings().GetParent(), nullptr);
+    EXPECT_EQ(f.loader.Settings().Next(), nullptr);
 }
 
 TEST(GUILoaderTest, CaptionsFollowTheirVariable)
