@@ -1,4 +1,5 @@
 #include "gui/Component.h"
+#include "gui/GUIComponent.h"
 
 #include "core/Log.h"
 
@@ -502,9 +503,17 @@ int Component::GetEdgeHeight(int side)
     return GetEdgeWidth(side);
 }
 
-void Component::ParseXML(Brellik::Strings::XMLElement*, Brellik::IEnvironment*) {}
+void Component::ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment*)
+{
+    if (element != nullptr)
+        GUI::ParseBaseAttributes(*this, *element);
+}
 
-void Component::WriteXML(Brellik::Strings::XMLElement*) {}
+void Component::WriteXML(Brellik::Strings::XMLElement* element)
+{
+    if (element != nullptr)
+        GUI::WriteBaseAttributes(*this, *element);
+}
 
 void Component::SetFont(XFont* font)
 {

@@ -337,7 +337,7 @@ void GUIComponent::ParseXML(XMLElement* element, Brellik::IEnvironment* environm
 {
     if (element == nullptr)
         return;
-    GUI::ParseBaseAttributes(*this, *element);
+    GUI::Component::ParseXML(element, environment);
     Vantor::Asset::IAssetLoader* loader = FindAssetLoader(environment);
     if (loader == nullptr)
         return;
@@ -366,8 +366,7 @@ void GUIComponent::ParseXML(XMLElement* element, Brellik::IEnvironment* environm
 
 void GUIComponent::WriteXML(XMLElement* element)
 {
-    if (element != nullptr)
-        GUI::WriteBaseAttributes(*this, *element);
+    GUI::Component::WriteXML(element);
 }
 
 int GUIComponent::GetEdgeWidth(int side)
