@@ -137,15 +137,8 @@ bool IsComponentCustomSection(int key)
 
 namespace
 {
-// The platform layer knows the classic colours 0-24 only; the later system
-// colours (hot-track, gradient captions, menu highlight, menu bar) of the same
-// classic scheme, 0x00BBGGRR, indexed by system colour number - 26.
-constexpr uint32_t kLaterSystemColors[] = {0x800000, 0xF0CAA6, 0xC0C0C0, 0x800000, 0xC0C0C0};
-
 uint32_t SystemColor(int systemIndex)
 {
-    if (systemIndex >= 26 && systemIndex <= 30)
-        return SystemColorToArgb(kLaterSystemColors[systemIndex - 26]);
     return SystemColorToArgb(Platform::GetSysColor(systemIndex));
 }
 

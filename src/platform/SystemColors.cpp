@@ -31,6 +31,12 @@ constexpr uint32_t kColors[] = {
     0xC0C0C0, // 3D light
     0x000000, // tooltip text
     0xE1FFFF, // tooltip background
+    0x000000, // (25, not used)
+    0x800000, // hot-tracked item
+    0xF0CAA6, // gradient of the active caption
+    0xC0C0C0, // gradient of the inactive caption
+    0x800000, // menu highlight
+    0xC0C0C0, // menu bar
 };
 } // namespace
 
