@@ -99,7 +99,9 @@ TEST(StandardFormatsFixtures, ImageMagickFilesDecodeToThePixelsItReports)
             const std::vector<uint8_t> ours = StdImageTest::LayerRGBA(layer);
             EXPECT_EQ(ours, expected);
             if (animated)
+            {
                 EXPECT_EQ(set->frames[f].timeMs, 200);
+            }
         }
     }
 }

@@ -105,9 +105,12 @@ Bytes SimpleLzw(const std::vector<int>& codes, int minCodeSize)
     }
     if (count)
         packed.push_back(static_cast<uint8_t>(bits));
-    Bytes out{static_cast<uint8_t>(minCodeSize)};
+    Bytes out;
+    out.reserve(packed.size() + 3);
+    out.push_back(static_cast<uint8_t>(minCodeSize));
     out.push_back(static_cast<uint8_t>(packed.size()));
-    out.insert(out.end(), packed.begin(), packed.end());
+    for (uint8_t b : packed)
+        out.push_back(b);
     out.push_back(0); // block terminator
     return out;
 }
@@ -1020,7 +1023,9 @@ TEST(StandardFormatsHostile, MalformedFilesFailCleanlyOrDecodeWithinBounds)
         SCOPED_TRACE(c.name);
         std::unique_ptr<ImageSet> set = c.load(c.bytes);
         if (!c.mayDecode)
+        {
             EXPECT_FALSE(set && First(set) && First(set)->HasPixels());
+        }
         if (set)
             for (const tImageFrame& frame : set->frames)
                 for (const tImageLayer& layer : frame.layers)

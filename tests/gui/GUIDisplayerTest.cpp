@@ -295,7 +295,9 @@ TEST(GUIDisplayerDrawTest, ClippingOffsetsAndPlainEdges)
     {
         int x = 0, y = 0, w = 0, h = 0;
         if (std::sscanf(call.c_str(), "FillRect %d,%d %dx%d", &x, &y, &w, &h) == 4 && x >= 251 && y >= 111)
+        {
             EXPECT_TRUE(x + w <= 299 && y + h <= 149) << call;
+        }
     }
     // Nothing at all for a child wholly outside its parent.
     EXPECT_EQ(outside->drawn, 0);
