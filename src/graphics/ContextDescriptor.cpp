@@ -631,19 +631,25 @@ bool ContextDescriptor::CreateData(int newWidth, int newHeight, ImageFormat newF
     return true;
 }
 
+void ContextDescriptor::AttachPixels(void* pixels, int32_t newWidth, int32_t newHeight, int32_t newDepth,
+                                     const Palette* newPalette)
+{
+    FreePixels();
+    disabled = false;
+    data = static_cast<uint8_t*>(pixels);
+    width = newWidth;
+    height = newHeight;
+    depth = newDepth;
+    palette.Clear();
+    if (depth <= 8 && newPalette)
+        palette = *newPalette;
+}
+
 bool ContextDescriptor::AttachSurface(const tSurfaceDescription* surface, const Palette* surfacePalette)
 {
     if (!surface)
         return false;
-    FreePixels();
-    disabled = false;
-    data = static_cast<uint8_t*>(surface->pixels);
-    width = surface->width;
-    height = surface->height;
-    depth = surface->depth;
-    palette.Clear();
-    if (depth <= 8 && surfacePalette)
-        palette = *surfacePalette;
+    AttachPixels(surface->pixels, surface->width, surface->height, surface->depth, surfacePalette);
     ResetClip();
     format = depth > 32 ? FormatNone : FormatFromDepth(depth);
     SetupFunctions();
@@ -663,15 +669,7 @@ bool ContextDescriptor::AttachView(const tViewDescription* view, const Palette* 
 {
     if (!view)
         return false;
-    FreePixels();
-    disabled = false;
-    data = static_cast<uint8_t*>(view->pixels);
-    depth = view->depth;
-    width = view->parentWidth;
-    height = view->parentHeight;
-    palette.Clear();
-    if (depth <= 8 && viewPalette)
-        palette = *viewPalette;
+    AttachPixels(view->pixels, view->parentWidth, view->parentHeight, view->depth, viewPalette);
     format = depth > 32 ? FormatNone : FormatFromDepth(depth);
     SetupFunctions();
     pitch = view->pitch;

@@ -130,6 +130,12 @@ public:
     int32_t clipRight = 0;
     int32_t clipBottom = 0;
     tDrawFunctions functions;
+
+private:
+    // The common start of AttachSurface and AttachView: drop owned pixels, point at
+    // the foreign ones and take the palette for depths up to 8.
+    void AttachPixels(void* pixels, int32_t newWidth, int32_t newHeight, int32_t newDepth,
+                      const Palette* newPalette);
 };
 
 } // namespace Brellik::Graphic
