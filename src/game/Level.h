@@ -1,0 +1,165 @@
+// A dungeon level: a grid of 40 x 40-pixel tiles plus the game objects standing on
+// it. The level owns its objects; it moves them pixel by pixel with collision,
+// advances them per frame and per fixed step, plays the positional sounds queued in
+// a step, computes the light of the visible tiles and draws itself.
+//
+// Geometry: integer pixels, x right, y down; tile (tx, ty) covers the pixels
+// 40 tx ... 40 tx + 39 and 40 ty ... 40 ty + 39.
+#pragma once
+
+#include "framework/Geometry.h"
+#include "framework/RenderTypes.h"
+#include "framework/TileLayer2D.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+class GameObject;
+class IIOStream;
+class ByteBuffer;
+class XRenderer;
+
+// One grid cell (Level::tTile). Corner arrays are ordered top-left, top-right,
+// bottom-left, bottom-right.
+struct tLevelTile
+{
+    tLevelTile() = default;
+    explicit tLevelTile(int32_t type) : Type(type) {}
+
+    int32_t Type = 0; // tile catalogue id
+    tImageSection Section;
+    uint32_t Color[4] = {0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020};
+    float LightR[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float LightG[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float LightB[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float ShadeR[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float ShadeG[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float ShadeB[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class Level : public Brellik::Gamebase::TileLayer2D<tLevelTile>
+{
+public:
+    using tTile = tLevelTile;
+
+    static constexpr int32_t TileSize = 40;
+
+    // Class values of IsSolid and CheckCollision.
+    static constexpr uint32_t ClassOutside = 32;
+    static constexpr uint32_t ClassSolid = 16;
+    static constexpr uint32_t ClassDoorBit = 0x10000000;
+    static constexpr uint32_t ClassDoor = ClassDoorBit | ClassSolid;
+    static constexpr uint32_t ClassObject = 0x20000000;
+    // Direction bits of MoveObject's result.
+    static constexpr uint32_t BlockedLeft = 1;
+    static constexpr uint32_t BlockedRight = 2;
+    static constexpr uint32_t BlockedUp = 4;
+    static constexpr uint32_t BlockedDown = 8;
+
+    // Largest grid side a level file may claim.
+    static constexpr int32_t MaxFileSide = 256;
+
+    // Result of CheckCollision.
+    struct tCollision
+    {
+        uint32_t ClassValue = 0;     // 0 free, 16 solid tile, 0x20000000 torch
+        GameObject* Other = nullptr; // the torch that blocks
+        int32_t TileX = 0;           // the solid tile that blocks
+        int32_t TileY = 0;
+    };
+
+    // Light at a point, per channel.
+    struct tLight
+    {
+        float R = 0.0f;
+        float G = 0.0f;
+        float B = 0.0f;
+    };
+
+    Level();
+    ~Level() override;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // The level file "data/<name>.dat" in the program's folder. Load is true when
+    // the file could be opened, whatever it held; the objects are deleted first.
+    bool Load(const std::string& name);
+    // Writes to a temporary file beside the target and renames it over the old
+    // one, so a failed save leaves the old file intact. False on any failure.
+    bool Save(const std::string& name);
+    // Loads level file bytes from a stream: deletes the objects, then reads the
+    // chunks (the body of Load). Bad chunks are logged and skipped.
+    void Read(IIOStream& stream);
+    // The level file bytes: one tile grid chunk, then one objects chunk.
+    void Write(ByteBuffer& out) const;
+
+    // Deletes every object and empties Objects.
+    void ClearObjects();
+
+    // Solid tiles block movement. classValue (may be null) gets 32 outside the
+    // grid, 16 for walls, 0x10000010 for doors, 0 for floor.
+    bool IsSolid(int32_t tx, int32_t ty, uint32_t* classValue = nullptr) const;
+    // Water lets light through; otherwise as IsSolid.
+    bool BlocksLight(int32_t tx, int32_t ty) const;
+    // Copies the catalogue entry (id and section) into the cell. An id outside the
+    // catalogue makes the cell "Tile.Black" (solid void) and returns false.
+    bool SetTileFromCatalogue(int32_t tx, int32_t ty, int32_t id);
+
+    // Draws the visible tiles (after the light pass) and then all objects.
+    void Display(XRenderer& renderer);
+    // Per frame: deletes removed objects, updates the others.
+    void UpdateObjects(float elapsed);
+    // Per fixed step: deletes removed objects, steps the others, then plays the
+    // queued sounds at the listener and empties the queue.
+    void Step();
+    // A later request for the same sound in one step replaces the position.
+    void QueueSound(const std::string& name, int32_t x, int32_t y);
+
+    // The first object (list order) whose display rectangle holds the point.
+    GameObject* ObjectAt(int32_t px, int32_t py) const;
+    // True when every tile under the object's collision box is stairs.
+    bool IsOnStairs(const GameObject* object) const;
+    // The first obstacle of a box (placed in level pixels) shifted by (dx, dy).
+    // Mover type -1 tests tiles only; types 0 and 4 also meet torches.
+    tCollision CheckCollision(int32_t moverType, const tRect& box, int32_t dx, int32_t dy) const;
+    // Moves pixel by pixel; returns the direction bits and class values met.
+    uint32_t MoveObject(GameObject* object, float dx, float dy);
+
+    // Light (Light.cpp).
+    void ComputeLight();
+    void CastLight(float fromAngle, float toAngle, float px, float py, float radius, bool dissolve, float r,
+                   float g, float b, bool fromInside);
+    tLight LightAt(int32_t x, int32_t y) const;
+    void ComputeShade(int32_t tx, int32_t ty);
+    void DissolveLightableWall(int32_t tx, int32_t ty);
+
+    // All objects, owned (deleted by the level), in update and drawing order.
+    // Code that takes an object out of the list takes over its deletion.
+    std::list<GameObject*> Objects;
+    float CameraX = 0.0f;
+    float CameraY = 0.0f;
+    bool FullBright = true;
+    // Called with an object just before a removed object is deleted.
+    std::function<void(GameObject*)> OnObjectRemoved;
+    // Called with (mover, other) when a move is blocked by an object.
+    std::function<void(GameObject*, GameObject*)> OnObjectHit;
+    // Called with (mover, tile x, tile y) when a move is blocked by a solid tile.
+    std::function<void(GameObject*, int32_t, int32_t)> OnTileHit;
+    std::map<std::string, tPoint> SoundQueue;
+    // Where queued sounds are heard; not owned, may be null.
+    GameObject* Listener = nullptr;
+
+private:
+    template <class Visit> void WalkObjects(Visit visit);
+    void LightCell(int32_t tx, int32_t ty, float px, float py, float radius, float r, float g, float b);
+    bool MarkLit(int32_t tx, int32_t ty);
+
+    // Per-cell stamps of the lit set of CastLight (one stamp per cast).
+    std::unique_ptr<uint32_t[]> litStamp;
+    int64_t litStampCells = 0;
+    uint32_t castStamp = 0;
+};
