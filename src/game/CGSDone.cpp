@@ -1,0 +1,53 @@
+#include "game/CGSDone.h"
+
+#include "assets/FrameLookups.h"
+#include "framework/XRenderer.h"
+
+namespace
+{
+constexpr int kKeyEscape = 1;
+constexpr uint32_t kGrey = 0xFFA0A0A0;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+StateClassRegistration<CGSDone> g_RegisterDone("GSDone");
+} // namespace
+
+void InitBackToMenu(MenuList& menu)
+{
+    menu.Items.clear();
+    menu.Items.push_back(tMenuItem{"Back to Menu"});
+    menu.Selection = 0;
+    menu.Chosen = false;
+}
+
+void UpdateBackToMenu(GUIGameState& state, MenuList& menu, float elapsedSeconds)
+{
+    XInput* input = GameInput();
+    if (input && input->WasRawKeyPressed(kKeyEscape))
+    {
+        state.ChangeState("GSMenu");
+        return;
+    }
+    menu.Update(elapsedSeconds);
+    if (menu.Chosen)
+        state.ChangeState("GSMenu");
+}
+
+void CGSDone::Init()
+{
+    InitBackToMenu(Menu);
+}
+
+void CGSDone::Update(float elapsedSeconds)
+{
+    UpdateBackToMenu(*this, Menu, elapsedSeconds);
+}
+
+void CGSDone::Display(XRenderer& renderer)
+{
+    XFont* font = XFrameApp::Font("GUI");
+    renderer.SetDrawMode(6);
+    renderer.DrawText(font, 40, 40, "That's it for the preview", kGrey, 0);
+    renderer.DrawText(font, 50, 70, "Thanks for playing!", kWhite, 0);
+    Menu.Display(renderer, MenuOffset);
+}
