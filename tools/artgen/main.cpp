@@ -1,0 +1,414 @@
+// artgen: draws the game's pictures and writes the asset project that names them.
+//
+//   artgen CONTENT          writes CONTENT/gfx/tiles.png, units.png, gui.png and
+//                           CONTENT/Vesk.AssetProject
+//   artgen preview OUT.png  a sample room built from the tiles and objects, lit
+//                           and unlit, for looking at the art
+//   artgen sprites OUT.png [PREFIX [SCALE]]
+//                           object pictures, frames and GUI pieces enlarged
+//
+// The output depends on nothing but this code; the generated files are kept in
+// the repository so that building the game needs no generator run.
+#include "Art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace ArtGen;
+
+namespace
+{
+const char* const TileNames[31] = {"Tile.Floor.Gravel",
+                                   "Tile.Wall.Brick",
+                                   "Tile.Wall.SandStone",
+                                   "Tile.Wall.SandStone.Broken.1",
+                                   "Tile.Floor.Broken.SandStone",
+                                   "Tile.Door.V",
+                                   "Tile.Door.H",
+                                   "Tile.Black",
+                                   "Tile.Stairs.E",
+                                   "Tile.Stairs.W",
+                                   "Tile.Stairs.N",
+                                   "Tile.Stairs.S",
+                                   "Tile.Wall.1",
+                                   "Tile.Wall.2",
+                                   "Tile.Wall.3",
+                                   "Tile.Wall.4",
+                                   "Tile.Wall.5",
+                                   "Tile.Wall.6",
+                                   "Tile.Wall.7",
+                                   "Tile.Wall.8",
+                                   "Tile.Wall.9",
+                                   "Tile.Wall.10",
+                                   "Tile.Wall.11",
+                                   "Tile.Wall.12",
+                                   "Tile.Wall.13",
+                                   "Tile.Wall.14",
+                                   "Tile.Wall.15",
+                                   "Tile.Wall.16",
+                                   "Tile.Wall.Lightable.V",
+                                   "Tile.Wall.Lightable.H",
+                                   "Tile.Water"};
+
+const char* const EdgeNames[8] = {"TopLeft", "Top",        "TopRight", "Left",
+                                  "Right",   "BottomLeft", "Bottom",   "BottomRight"};
+
+// Sounds made by soundgen, named as the game plays them.
+const char* const Sounds[][2] = {
+    {"Steps", "sounds/steps.wav"},         {"Hurt", "sounds/hurt.wav"},
+    {"Pickup", "sounds/pickup.wav"},       {"Door", "sounds/door.wav"},
+    {"LightFire", "sounds/lightfire.wav"}, {"PressurePlate", "sounds/pressureplate.wav"},
+    {"Spikes", "sounds/spikes.wav"},       {"Random.1", "sounds/drip.wav"},
+    {"Random.2", "sounds/stone.wav"},      {"Random.3", "sounds/wind.wav"},
+    {"Random.4", "sounds/groan.wav"},
+};
+
+struct tSection
+{
+    std::string Name;
+    std::string Image;
+    int X, Y, W, H;
+};
+
+// Packs pictures left to right in rows, with a transparent gap so that
+// filtering never bleeds one picture into the next.
+class Atlas
+{
+public:
+    Atlas(std::string name, int width) : name(std::move(name)), width(width) {}
+
+    void Add(const std::string& sectionName, const Canvas& picture)
+    {
+        constexpr int gap = 2;
+        if (x + picture.Width() > width)
+        {
+            x = 0;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        sections.push_back({sectionName, name, x, y, picture.Width(), picture.Height()});
+        pictures.push_back(picture);
+        x += picture.Width() + gap;
+        rowHeight = std::max(rowHeight, picture.Height());
+    }
+
+    Canvas Render() const
+    {
+        Canvas out(width, y + rowHeight);
+        for (size_t i = 0; i < pictures.size(); ++i)
+            out.Draw(pictures[i], sections[i].X, sections[i].Y);
+        return out;
+    }
+
+    const std::vector<tSection>& Sections() const { return sections; }
+
+private:
+    std::string name;
+    int width;
+    int x = 0, y = 0, rowHeight = 0;
+    std::vector<tSection> sections;
+    std::vector<Canvas> pictures;
+};
+
+// Tiles sit in a fixed grid of 8 columns, in catalogue order, without gaps so the
+// sheet is easy to read; tiles are opaque and drawn at their exact size.
+std::vector<tSection> TileSections()
+{
+    std::vector<tSection> sections;
+    for (int i = 0; i < 31; ++i)
+        sections.push_back({TileNames[i], "Tiles", (i % 8) * 40, (i / 8) * 40, 40, 40});
+    return sections;
+}
+
+Canvas TileSheet(const std::vector<Canvas>& tiles)
+{
+    Canvas sheet(320, 160);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        sheet.Draw(tiles[i], static_cast<int>(i % 8) * 40, static_cast<int>(i / 8) * 40);
+    return sheet;
+}
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    return out;
+}
+
+bool WriteProject(const std::string& path, const std::vector<tSection>& sections,
+                  const std::vector<tAnimation>& animations)
+{
+    std::string x;
+    x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    x += "<!-- Written by tools/artgen: edit the generator, not this file. -->\n";
+    x += "<AssetProject>\n";
+    x += "  <AssetGroup Type=\"Textbase\">\n    <Textbase Name=\"Texts\" File=\"data/texts.db\"/>\n  "
+         "</AssetGroup>\n";
+    x += "  <AssetGroup Type=\"Image\">\n";
+    x += "    <Image Name=\"Tiles\" File=\"gfx/tiles.png\"/>\n";
+    x += "    <Image Name=\"Units\" File=\"gfx/units.png\"/>\n";
+    x += "    <Image Name=\"GUI\" File=\"gfx/gui.png\"/>\n";
+    x += "  </AssetGroup>\n";
+    x += "  <AssetGroup Type=\"ImageSection\">\n";
+    for (const tSection& s : sections)
+    {
+        char line[256];
+        std::snprintf(
+            line, sizeof line,
+            "    <Section Name=\"%s\" Image=\"%s\" X=\"%d\" Y=\"%d\" W=\"%d\" H=\"%d\" Flags=\"0\"/>\n",
+            Escape(s.Name).c_str(), s.Image.c_str(), s.X, s.Y, s.W, s.H);
+        x += line;
+    }
+    x += "  </AssetGroup>\n";
+    x += "  <AssetGroup Type=\"Animation\">\n";
+    for (const tAnimation& a : animations)
+    {
+        x += "    <Animation Name=\"" + a.Name + "\">\n";
+        for (size_t i = 0; i < a.Frames.size(); ++i)
+            x += "      <Frame Section=\"" + a.Name + "." + std::to_string(i) + "\" Length=\"" +
+                 std::to_string(a.FrameLength) + "\"/>\n";
+        x += "    </Animation>\n";
+    }
+    x += "  </AssetGroup>\n";
+    // "GUI" carries the menu, the messages and the title (drawn four times as
+    // large, so a serif face with firm strokes); "Small" the editor's two lines.
+    x += "  <AssetGroup Type=\"Font\">\n";
+    x += "    <Font Name=\"GUI\" File=\"fonts/DejaVuSerif-Bold.ttf\" Size=\"20\"/>\n";
+    x += "    <Font Name=\"Small\" File=\"fonts/DejaVuSans.ttf\" Size=\"9\"/>\n";
+    x += "    <Font Name=\"GUI.Default\" File=\"fonts/DejaVuSans.ttf\" Size=\"14\"/>\n";
+    x += "  </AssetGroup>\n";
+    x += "  <AssetGroup Type=\"Sound\">\n";
+    for (const auto& sound : Sounds)
+        x += std::string("    <Sound Name=\"") + sound[0] + "\" File=\"" + sound[1] + "\"/>\n";
+    x += "  </AssetGroup>\n";
+    x += "  <AssetGroup Type=\"GUIComponent\" TextTable=\"GUI\" Font=\"GUI.Default\"";
+    for (const char* edge : EdgeNames)
+        x += std::string("\n              Edge") + edge + "=\"GUI.Edge." + edge + "\"";
+    x += "\n              Color.BTNFACE=\"FF261F2E\" Color.BTNTEXT=\"FFE8DCC8\" Color.WINDOW=\"FF1A1620\""
+         "\n              Color.WINDOWTEXT=\"FFE8DCC8\" Color.HIGHLIGHT=\"FF7A4FA8\" "
+         "Color.HIGHLIGHTTEXT=\"FFFFFFFF\">\n";
+    x += "    <Component Name=\"Panel\" Class=\"GUI.Component\" Edge=\"4\"/>\n";
+    x += "  </AssetGroup>\n";
+    x += "</AssetProject>\n";
+
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+    {
+        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    const bool ok = std::fwrite(x.data(), 1, x.size(), out) == x.size();
+    return std::fclose(out) == 0 && ok;
+}
+
+int Generate(const std::string& content)
+{
+    const std::vector<Canvas> tiles = MakeTiles();
+    std::vector<tSection> sections = TileSections();
+
+    Atlas units("Units", 1024);
+    for (const tSprite& sprite : MakeObjectPictures())
+        units.Add(sprite.Name, sprite.Picture);
+    const std::vector<tAnimation> animations = MakeAnimations();
+    for (const tAnimation& a : animations)
+        for (size_t i = 0; i < a.Frames.size(); ++i)
+            units.Add(a.Name + "." + std::to_string(i), a.Frames[i]);
+    sections.insert(sections.end(), units.Sections().begin(), units.Sections().end());
+
+    Atlas gui("GUI", 128);
+    const std::vector<Canvas> pieces = MakeGuiPieces(10);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        gui.Add(std::string(i < 8 ? "GUI.Edge." : "GUI.Sunken.") + EdgeNames[i % 8], pieces[i]);
+    sections.insert(sections.end(), gui.Sections().begin(), gui.Sections().end());
+
+    bool ok = TileSheet(tiles).WritePng(content + "/gfx/tiles.png");
+    ok = units.Render().WritePng(content + "/gfx/units.png") && ok;
+    ok = gui.Render().WritePng(content + "/gfx/gui.png") && ok;
+    ok = WriteProject(content + "/Vesk.AssetProject", sections, animations) && ok;
+    return ok ? 0 : 1;
+}
+
+// ---- preview ----------------------------------------------------------------------
+
+// A small room: '#' brick (shaped like the editor does), 'S' sandstone, 's' broken
+// sandstone, ',' broken floor, 'D'/'d' doors, '~' water, 'L'/'l' lightable
+// walls, '>' stairs east, ' ' black, '.' gravel.
+const char* const Room[] = {
+    "####################", "#......#.....~~~...#", "#..##..D.....~~~...#", "#..##..#.....~~~...#",
+    "#......#..#....,,..#", "###dd###..#....,,..#", "#......L..SSs......#", "#......L...........>",
+    "#....#.##lll########", "#....#.#            ", "######.#            ",
+};
+
+int TileFor(char c)
+{
+    switch (c)
+    {
+    case '#':
+        return 1;
+    case 'S':
+        return 2;
+    case 's':
+        return 3;
+    case ',':
+        return 4;
+    case 'D':
+        return 5;
+    case 'd':
+        return 6;
+    case ' ':
+        return 7;
+    case '>':
+        return 8;
+    case 'L':
+        return 28;
+    case 'l':
+        return 29;
+    case '~':
+        return 30;
+    default:
+        return 0;
+    }
+}
+
+int Preview(const std::string& path)
+{
+    const std::vector<Canvas> tiles = MakeTiles();
+    const int rows = static_cast<int>(sizeof Room / sizeof Room[0]);
+    const int cols = static_cast<int>(std::strlen(Room[0]));
+    auto wall = [&](int x, int y) { return x >= 0 && y >= 0 && x < cols && y < rows && Room[y][x] == '#'; };
+    std::vector<Canvas> objects;
+    std::map<std::string, Canvas> byName;
+    for (const tSprite& s : MakeObjectPictures())
+        byName.emplace(s.Name, s.Picture);
+    const std::vector<tAnimation> animations = MakeAnimations();
+    for (const tAnimation& a : animations)
+        byName.emplace(a.Name, a.Frames[0]);
+    byName.emplace("Player.Walk.2", animations[1].Frames[2]);
+
+    Canvas unlit(cols * 40, rows * 40);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x)
+        {
+            int id = TileFor(Room[y][x]);
+            if (id == 1)
+                id = 12 + (!wall(x, y - 1) ? 1 : 0) + (!wall(x - 1, y) ? 2 : 0) + (!wall(x, y + 1) ? 4 : 0) +
+                     (!wall(x + 1, y) ? 8 : 0);
+            unlit.Draw(tiles[static_cast<size_t>(id)], x * 40, y * 40);
+        }
+    struct tPlace
+    {
+        const char* name;
+        int x, y;
+    };
+    const tPlace places[] = {
+        {"Unit.Switch.Up", 100, 300},   {"Unit.Switch.Down", 140, 300},
+        {"Unit.Spikes.Down", 420, 100}, {"Unit.Spikes.Up", 500, 100},
+        {"Portal", 680, 220},           {"Shadow.Move", 300, 330},
+        {"Shadow.Move", 200, 150},      {"Torch", 60, 60},
+        {"Unit.Torch.Unlit", 260, 60},  {"Unit.Key", 160, 200},
+        {"Unit.Sceptre", 360, 230},     {"Unit.Shadow.Caught", 620, 220},
+        {"Player.Stand", 140, 420},     {"Unit.Lamp", 158, 420},
+        {"Player.Walk", 420, 420},      {"Player.Walk.2", 500, 420},
+    };
+    for (const tPlace& p : places)
+    {
+        const Canvas& picture = byName.at(p.name);
+        unlit.Draw(picture, p.x - picture.Width() / 2, p.y - picture.Height() / 2);
+    }
+    // Beside it the same room as the game lights it: torch light and a lamp.
+    Canvas lit = unlit;
+    for (int y = 0; y < lit.Height(); ++y)
+        for (int x = 0; x < lit.Width(); ++x)
+        {
+            auto fall = [&](float lx, float ly, float radius)
+            { return std::max(0.0f, 1.0f - std::hypot(x - lx, y - ly) / radius); };
+            const float torch = fall(60, 60, 125);
+            const float lamp = fall(158, 420, 150);
+            const float portal = fall(680, 220, 200);
+            Color& c = lit.At(x, y);
+            const float r = std::min(1.0f, torch * 1.0f + lamp + portal);
+            const float g = std::min(1.0f, torch * 0.9f + lamp + portal * 0.6f);
+            const float b = std::min(1.0f, lamp + portal);
+            c.r *= r;
+            c.g *= g;
+            c.b *= b;
+        }
+    Canvas both(unlit.Width(), unlit.Height() * 2 + 4);
+    both.Fill(Rgb(255, 0, 255));
+    both.Draw(unlit, 0, 0);
+    both.Draw(lit, 0, unlit.Height() + 4);
+    return both.WritePng(path) ? 0 : 1;
+}
+// Every object picture and animation frame enlarged four times on a dark floor.
+// Only pictures whose name begins with `prefix` are shown.
+int SpriteSheet(const std::string& path, const std::string& prefix, int k)
+{
+    std::vector<Canvas> all;
+    int largest = 8;
+    auto take = [&](const std::string& name, const Canvas& c)
+    {
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            return;
+        all.push_back(c);
+        largest = std::max({largest, c.Width(), c.Height()});
+    };
+    for (const tSprite& s : MakeObjectPictures())
+        take(s.Name, s.Picture);
+    for (const tAnimation& a : MakeAnimations())
+        for (const Canvas& frame : a.Frames)
+            take(a.Name, frame);
+    for (const Canvas& g : MakeGuiPieces(10))
+        take("GUI", g);
+    if (all.empty())
+        return 1;
+    const int cell = largest * k + 8, columns = std::min<int>(6, static_cast<int>(all.size()));
+    const int rows = static_cast<int>((all.size() + columns - 1) / columns);
+    Canvas sheet(columns * cell, rows * cell);
+    sheet.Fill(Rgb(70, 64, 58));
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        const Canvas& c = all[i];
+        const int ox = static_cast<int>(i % columns) * cell + 4,
+                  oy = static_cast<int>(i / columns) * cell + 4;
+        for (int y = 0; y < c.Height() * k; ++y)
+            for (int x = 0; x < c.Width() * k; ++x)
+                sheet.Blend(ox + x, oy + y, c.At(x / k, y / k));
+    }
+    return sheet.WritePng(path) ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && argc <= 5 && std::strcmp(argv[1], "sprites") == 0)
+        return SpriteSheet(argv[2], argc > 3 ? argv[3] : "", argc > 4 ? std::atoi(argv[4]) : 4);
+    if (argc == 3 && std::strcmp(argv[1], "preview") == 0)
+        return Preview(argv[2]);
+    if (argc == 2)
+        return Generate(argv[1]);
+    std::fprintf(stderr, "usage: artgen CONTENT | artgen preview OUT.png\n");
+    return 2;
+}
