@@ -1,0 +1,186 @@
+#include "SfxCore.h"
+
+#include "MixerDevice.h"
+#include "assets/XAssetLoader.h"
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "framework/PluginExport.h"
+#include "io/AppPath.h"
+
+using Vantor::Asset::AssetSound;
+using Vantor::Asset::IAssetLoader;
+using Vantor::Asset::XAssetSound;
+
+SfxCore::~SfxCore()
+{
+    Release();
+}
+
+bool SfxCore::Initialize(Brellik::IEnvironment* environment, void*, int channels)
+{
+    Release();
+    if (!AudioPlugin::OpenMixerDevice("SfxCore::Initialize"))
+        return false;
+    if (channels <= 0 || channels > MaxChannels)
+        channels = DefaultChannels;
+    Mix_AllocateChannels(channels);
+    Mix_MasterVolume(AudioPlugin::MixerVolume(m_Volume));
+    m_Open = true;
+    BuildSoundAssets(environment);
+    return true;
+}
+
+void SfxCore::Release()
+{
+    if (!m_Open)
+        return;
+    Mix_HaltChannel(-1);
+    ReleaseSoundAssets();
+    AudioPlugin::CloseMixerDevice();
+    m_Open = false;
+}
+
+void SfxCore::SetVolume(int volume, int group)
+{
+    if (group != EffectsGroup)
+        return;
+    m_Volume = AudioPlugin::ClampPercent(volume);
+    if (m_Open)
+        Mix_MasterVolume(AudioPlugin::MixerVolume(m_Volume));
+}
+
+int SfxCore::GetVolume(int group)
+{
+    return group == EffectsGroup ? m_Volume : 0;
+}
+
+bool SfxCore::Play(XSoundSample* sample)
+{
+    return Start(sample, 0, 100, "SfxCore::Play");
+}
+
+bool SfxCore::PlayLooping(XSoundSample* sample)
+{
+    return Start(sample, -1, 100, "SfxCore::PlayLooping");
+}
+
+bool SfxCore::PlayAtVolume(XSoundSample* sample, int volume, int, int, int)
+{
+    return Start(sample, 0, volume, "SfxCore::PlayAtVolume");
+}
+
+void SfxCore::Stop(XSoundSample* sample)
+{
+    if (!m_Open || !sample || !sample->Chunk())
+        return;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == sample->Chunk())
+            Mix_HaltChannel(channel);
+}
+
+void SfxCore::StopAll()
+{
+    if (m_Open)
+        Mix_HaltChannel(-1);
+}
+
+int SfxCore::PlayingCount(XSoundSample* sample) const
+{
+    if (!m_Open)
+        return 0;
+    int count = 0;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel)
+        if (Mix_Playing(channel) && (!sample || Mix_GetChunk(channel) == sample->Chunk()))
+            ++count;
+    return count;
+}
+
+bool SfxCore::Start(XSoundSample* sample, int loops, int volume, const char* who)
+{
+    if (!m_Open || !sample || !sample->Chunk())
+        return false;
+    // The channel's volume is set before it starts, so no sample plays louder.
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0)
+    {
+        LogInfo("%s no free channel for %s", who, sample->Name().c_str());
+        return false;
+    }
+    Mix_Volume(channel, AudioPlugin::MixerVolume(volume));
+    if (Mix_PlayChannel(channel, sample->Chunk(), loops) < 0)
+    {
+        LogWarning("%s cannot play %s: %s", who, sample->Name().c_str(), Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+IAssetLoader* SfxCore::FindLoader(Brellik::IEnvironment* environment)
+{
+    return environment ? environment->GetServiceAs<IAssetLoader>("AssetLoader") : nullptr;
+}
+
+void SfxCore::BuildSoundAssets(Brellik::IEnvironment* environment)
+{
+    m_AssetEnvironment = environment;
+    IAssetLoader* loader = FindLoader(environment);
+    if (!loader)
+    {
+        LogInfo("SfxCore::Initialize No AssetLoader found");
+        return;
+    }
+    const int count = loader->AssetCount(AssetSound);
+    for (int index = 0; index < count; ++index)
+    {
+        if (loader->GetAssetAt(AssetSound, index))
+            continue; // built by someone else
+        // Copies: the loader reuses the text of GetAssetAttribute.
+        const std::string name = loader->GetAssetAttribute(AssetSound, index, "Name");
+        const std::string file = loader->GetAssetAttribute(AssetSound, index, "File");
+        std::unique_ptr<XSoundSample> sample;
+        if (file.empty())
+            LogError("SfxCore::Initialize Sound %s has no File", name.c_str());
+        else
+        {
+            const std::string path = MakeAppPath("%s", file.c_str());
+            const std::string who = "SfxCore::Initialize Sound " + name + ":";
+            std::vector<uint8_t> bytes;
+            if (AudioPlugin::ReadSoundFile(who.c_str(), path, MaxSoundFileBytes, bytes))
+            {
+                SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+                Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+                if (chunk)
+                    sample = std::make_unique<XSoundSample>(name, chunk);
+                else
+                    LogError("%s %s is no sound file: %s", who.c_str(), path.c_str(), Mix_GetError());
+            }
+        }
+        // An unusable file still gets its (empty) asset, so look-ups report it by name.
+        auto asset = std::make_unique<XAssetSound>(name, std::move(sample));
+        loader->SetAsset(AssetSound, index, asset.get());
+        m_Assets.push_back(std::move(asset));
+    }
+}
+
+void SfxCore::ReleaseSoundAssets()
+{
+    IAssetLoader* loader = FindLoader(m_AssetEnvironment);
+    for (const auto& asset : m_Assets)
+    {
+        if (!loader)
+            break;
+        const int index = loader->FindIndex(AssetSound, asset->Name());
+        if (index >= 0 && loader->GetAssetAt(AssetSound, index) == asset.get())
+            loader->SetAsset(AssetSound, index, nullptr);
+    }
+    m_Assets.clear();
+    m_AssetEnvironment = nullptr;
+}
+
+extern "C" VANTOR_PLUGIN_EXPORT void* GetInterface()
+{
+    static SfxCore instance;
+    return static_cast<XSound*>(&instance);
+}
