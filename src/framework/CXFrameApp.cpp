@@ -11,6 +11,7 @@
 #include "framework/XSound.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFormatManager.h"
+#include "gui/GUIComponentDisplayer.h"
 #include "io/AppPath.h"
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
@@ -79,6 +80,15 @@ void Framework::OnRegistryChanged(void* context, const std::string& key, int)
         frame->m_Settings.MusicVolume = frame->GetInt(key);
         if (frame->m_pMusic)
             frame->m_pMusic->SetVolume(frame->m_Settings.MusicVolume);
+    }
+    else if (key == "GUI.Language")
+    {
+        // Every table that has texts in that language switches to it; the GUI
+        // loader re-translates the screens on the same change.
+        const uint32_t language = static_cast<uint32_t>(frame->GetInt(key));
+        for (const auto& [name, table] : frame->m_TextDatabase.Tables())
+            if (table->HasSet(language))
+                table->CurrentSet = language;
     }
 }
 
@@ -197,7 +207,7 @@ std::string Framework::GetUserFilePath(const std::string& fileName) const
 
 // ---- CXFrameApp: construction ------------------------------------------------
 
-CXFrameApp::CXFrameApp()
+CXFrameApp::CXFrameApp() : m_pGUI(&GUIComponentDisplayer::Instance()), m_ScreenHost(*m_pGUI)
 {
     SetConsoleHost(this);
     SetOwnService("GlobalRegistry", static_cast<LocalRegistry*>(this));
@@ -205,6 +215,10 @@ CXFrameApp::CXFrameApp()
     SetOwnService("ImageLoader", &Graphic::ImageFormatManager::Instance());
     SetOwnService("Logger", &m_DebugService);
     SetOwnService("WindowFrame", &m_RenderFrame);
+    SetOwnService("GUI", m_pGUI);
+    m_GUILoader.SetDisplayer(m_pGUI);
+    m_StateManager.SetScreenHost(&m_ScreenHost);
+    Brellik::GetEnvironment().AddListener(&EnvironmentCallback<CXFrameApp, &CXFrameApp::OnEnvironment>, this);
 
     // The five application events are registered by the state events object.
     m_ChangeStateId = m_StateEvents.ChangeStateId();
@@ -229,7 +243,18 @@ CXFrameApp::~CXFrameApp()
     RemoveOwnService("ImageLoader", &Graphic::ImageFormatManager::Instance());
     RemoveOwnService("Logger", &m_DebugService);
     RemoveOwnService("WindowFrame", &m_RenderFrame);
+    RemoveOwnService("GUI", m_pGUI);
+    Brellik::GetEnvironment().RemoveListener(&EnvironmentCallback<CXFrameApp, &CXFrameApp::OnEnvironment>, this);
+    // States still on the stack take their screens with them while the host lives.
+    m_StateManager.PopAllStates();
     (void)kOwnServices;
+}
+
+void CXFrameApp::OnEnvironment(int kind, const std::string& name, const std::string& text, IService*)
+{
+    // The asset objects exist now: the GUI settings' font and edge pieces apply.
+    if (kind == IEnvironment::ListenerServiceNotified && name == "GUI" && text == "AssetsLoaded")
+        m_GUILoader.ApplySkinDefaults(*m_pGUI, &Brellik::GetEnvironment());
 }
 
 IEnvironment* CXFrameApp::ConsoleEnvironment()
@@ -343,11 +368,34 @@ void CXFrameApp::ApplyOurSwitches()
 
 void CXFrameApp::ShowSplash()
 {
-    // The renderer is not loaded yet and the platform has no drawing of its own:
-    // the window stays black until the first frame; the text goes to the log.
+    // Our platform has no drawing of its own before a renderer exists: the splash
+    // is drawn as soon as the renderer is loaded, while the rest of the game loads.
     Debug::LogInfoText("loading...");
-    if (m_MainWindow.m_hWnd)
-        m_MainWindow.Invalidate();
+    m_SplashPending = true;
+    if (m_pRenderer)
+        DrawSplash();
+}
+
+void CXFrameApp::DrawSplash()
+{
+    m_SplashPending = false;
+    if (!m_pRenderer || !m_pRenderer->BeginScene())
+        return;
+    const int width = m_pRenderer->Width();
+    const int height = m_pRenderer->Height();
+    m_pRenderer->SetupFrame(1, 1);
+    m_pRenderer->SetDrawMode(2);
+    m_pRenderer->FillRect(0, 0, width, height, 0xFF000000, 0, 0, 0, 0);
+    XFont* font = m_pGUI->DefaultFont ? m_pGUI->DefaultFont : m_pRenderer->CreateDefaultFont();
+    if (font)
+    {
+        const char* text = "loading...";
+        m_pRenderer->SetDrawMode(3);
+        m_pRenderer->DrawText(font, (width - font->TextWidth(text)) / 2, (height - font->LineHeight()) / 2, text,
+                              0xFFFFFFFF, 0);
+    }
+    m_pRenderer->EndScene();
+    m_pRenderer->Present(nullptr, nullptr);
 }
 
 int CXFrameApp::Run()
@@ -466,6 +514,7 @@ void CXFrameApp::RunFrame()
     }
 
     UpdateStates(elapsed);
+    m_pGUI->Update(elapsed);
     UpdateFrame(elapsed);
     if (m_DataFileAssets)
         m_DataFileAssets->AnimateTilesets(elapsed);
@@ -503,6 +552,7 @@ void CXFrameApp::ShutDown()
     if (!SaveSettingsFile(settingsPath, m_Settings))
         LogError("CXFrameApp::ShutDown cannot write %s", settingsPath.c_str());
 
+    m_pGUI->DeleteChildren(false);
     if (m_pRenderer)
         m_pRenderer->ReleaseResources();
     FreePlugins();
@@ -529,6 +579,20 @@ void CXFrameApp::Render(XRenderer* renderer)
     renderer->SetViewport(viewport);
     RenderStates(renderer);
     renderer->SetViewport(viewport);
+}
+
+void CXFrameApp::RenderStates(XRenderer* renderer)
+{
+    m_pGUI->SetRenderer(renderer);
+    if (m_pGUI->WindowWidth != m_RenderFrame.Width || m_pGUI->WindowHeight != m_RenderFrame.Height)
+        m_pGUI->SetWindowSize(m_RenderFrame.Width, m_RenderFrame.Height);
+    tRect viewport;
+    renderer->GetViewport(viewport);
+    std::vector<GUI::Component*> screens;
+    for (IGameState* state : m_StateManager.States())
+        if (auto* guiState = dynamic_cast<GUIGameState*>(state); guiState && guiState->Screen)
+            screens.push_back(guiState->Screen);
+    m_pGUI->DisplayInOrder(screens, [renderer, &viewport] { renderer->SetViewport(viewport); });
 }
 
 // ---- events ------------------------------------------------------------------
@@ -624,7 +688,7 @@ bool CXFrameApp::CreateMainWindow()
     if (!m_DataFileAssets)
         m_DataFileAssets = std::make_unique<Vantor::Asset::XDataFileAssets>(m_TextDatabase);
     m_DataFileAssets->LoadDataFileAssets();
-    m_DataFileAssets->SetupGuiAssets();
+    m_DataFileAssets->SetupGuiAssets(m_GUILoader.HandOff());
     return window != nullptr;
 }
 

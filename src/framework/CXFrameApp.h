@@ -10,6 +10,7 @@
 #include "core/GlobalEvent.h"
 #include "core/RenderFrame.h"
 #include "framework/Console.h"
+#include "framework/DisplayerScreenHost.h"
 #include "framework/GUIGameState.h"
 #include "framework/GameStateManager.h"
 #include "framework/Geometry.h"
@@ -17,6 +18,7 @@
 #include "framework/RenderTypes.h"
 #include "framework/SettingsFile.h"
 #include "framework/Win32Window.h"
+#include "gui/GUILoader.h"
 #include "io/Database.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/WindowMessages.h"
@@ -32,6 +34,7 @@ class XRenderer;
 class XSound;
 class XMusic;
 class XInput;
+class GUIComponentDisplayer;
 
 namespace Vantor::Asset
 {
@@ -175,15 +178,18 @@ public:
     void FreePlugins() override;
 
     // The state stack as the loop and the window procedure use it; the defaults go
-    // to the state manager. RenderStates draws nothing here: the states' screens are
-    // drawn by the GUI displayer once it is wired into Render.
+    // to the state manager. RenderStates draws the states' screens (bottom of the
+    // stack first) and then every other top-level GUI component through the GUI
+    // displayer, restoring the renderer's viewport before each.
     virtual void FixedUpdateStates() { m_StateManager.FixedUpdateCurrent(); }
     virtual void UpdateStates(float elapsedSeconds) { m_StateManager.UpdateStates(elapsedSeconds); }
     virtual void PopAllStates() { m_StateManager.PopAllStates(); }
-    virtual void RenderStates(XRenderer* /*renderer*/) {}
+    virtual void RenderStates(XRenderer* renderer);
     void BroadcastDeactivated() override { m_StateManager.BroadcastActivation(false); }
     void BroadcastActivated() override { m_StateManager.BroadcastActivation(true); }
     GUIGameStateManager& StateManager() { return m_StateManager; }
+    GUIComponentDisplayer& GUI() { return *m_pGUI; }
+    GUI::Loader& GUILoader() { return m_GUILoader; }
 
     // What the console needs of the frame.
     XRenderer* ConsoleRenderer() override { return m_pRenderer; }
@@ -247,6 +253,9 @@ protected:
                                             Platform::WPARAM wParam, Platform::LPARAM lParam);
     void ApplyOurSwitches();
     void ShowSplash();
+    // Draws the splash once a renderer exists: black, "loading..." centred in white.
+    void DrawSplash();
+    void OnEnvironment(int kind, const std::string& name, const std::string& text, IService* service);
     void OnWindowSized();
     void HandleCopyData(const Platform::tCopyData* data);
     void ReleaseRenderer();
@@ -275,6 +284,12 @@ protected:
     tRect m_PresentDestination;
 
     std::unique_ptr<Vantor::Asset::XDataFileAssets> m_DataFileAssets;
+    bool m_SplashPending = false;
+    // The process's GUI displayer (the "GUI" service), its loader and the state
+    // manager's way to it; declared before the manager, which uses them until it goes.
+    GUIComponentDisplayer* m_pGUI = nullptr;
+    GUI::Loader m_GUILoader;
+    DisplayerScreenHost m_ScreenHost;
     GUIGameStateManager m_StateManager;
     GameStateEvents m_StateEvents{m_StateManager};
 

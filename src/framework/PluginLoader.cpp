@@ -296,6 +296,8 @@ bool CXFrameApp::InitPlugins()
     m_RenderFrame.Width = m_pRenderer->Width();
     m_RenderFrame.Height = m_pRenderer->Height();
     m_RenderFrame.PixelFormat = m_pRenderer->PixelFormat();
+    if (m_SplashPending)
+        DrawSplash();
     return true;
 }
 

@@ -587,6 +587,54 @@ void GUIComponentDisplayer::Display()
     FlushDeletes();
 }
 
+void GUIComponentDisplayer::DisplayInOrder(const std::vector<Component*>& first,
+                                           const std::function<void()>& beforeEach)
+{
+    if (Renderer == nullptr)
+        return;
+    {
+        DispatchScope scope;
+        SetupRenderState();
+        ClipStack.clear();
+        tRect area = ClientRect;
+        if (area.IsEmpty())
+            area = tRect{0, 0, ToGuiX(Renderer->Width()), ToGuiY(Renderer->Height())};
+        SetClipRect(area.Left, area.Top, area.Width(), area.Height());
+        SetOffset(0, 0);
+        DisplayBackground();
+
+        // Snapshot: drawing may add or take out top-level components; whatever is
+        // gone by its turn is skipped.
+        std::vector<Component*> order;
+        for (Component* component : first)
+            if (component != nullptr && HasChild(component) &&
+                std::find(order.begin(), order.end(), component) == order.end())
+                order.push_back(component);
+        for (Component* child : Children)
+            if (std::find(order.begin(), order.end(), child) == order.end())
+                order.push_back(child);
+
+        PushCurrentClip();
+        tRect clip;
+        tPoint offset;
+        GetClip(clip, offset);
+        for (Component* child : order)
+        {
+            if (clip.IsEmpty() || NothingVisible)
+                break;
+            if (!HasChild(child))
+                continue;
+            if (beforeEach)
+                beforeEach();
+            child->Update(ElapsedSeconds);
+            if (!child->IsDeleted() && !child->IsHidden())
+                DisplayChild(child, offset.X, offset.Y, clip);
+        }
+        PopClip();
+    }
+    FlushDeletes();
+}
+
 void GUIComponentDisplayer::DisplayChildren(ComponentContainer* container)
 {
     if (container == nullptr || container->Children.empty())

@@ -16,6 +16,7 @@
 #include "gui/ComponentContainer.h"
 #include "gui/GUIComponent.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,6 +112,11 @@ public:
     // Non-virtual operations.
     void Update(float elapsedSeconds);
     void Display();
+    // The frame's drawing order: the listed top-level components first, in the
+    // order given (the states' screens, bottom of the stack first), then every other
+    // top-level component in child order. `beforeEach` runs before each one (the
+    // frame restores its viewport there, as a state may change it).
+    void DisplayInOrder(const std::vector<GUI::Component*>& first, const std::function<void()>& beforeEach);
     void SetDefaultSection(int index, const tImageSection& section);
     void SetWindowSize(int32_t width, int32_t height);
     // Solid rectangle in GUI units (page coordinates, offset included), clipped to the

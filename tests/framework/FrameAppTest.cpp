@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "framework/CXFrameApp.h"
+#include "gui/GUIComponentDisplayer.h"
 #include "framework/RecordingRenderer.h"
 #include "framework/XInput.h"
 #include "framework/XNullMusic.h"
@@ -473,4 +474,53 @@ TEST(WindowProcedure, ConsoleLineTypedWithF11EntersThroughFrameEventSix)
     EXPECT_TRUE(app.IsQuitting());
     EXPECT_EQ(app.ExitCode(), 0);
     app.RemoveListener(&app);
+}
+
+namespace
+{
+// A state whose drawing leaves a mark and then spoils the viewport, as a state may.
+class MarkingState : public GUIGameState
+{
+public:
+    explicit MarkingState(int mark) : Mark(mark) {}
+    ICloneAble* Clone() const override { return new MarkingState(Mark); }
+    void Display(XRenderer& renderer) override
+    {
+        renderer.DrawLine(Mark, 0, 0, 0, 0xFFFFFFFF);
+        renderer.SetViewport(tRect{1, 2, 3, 4});
+    }
+    int Mark;
+};
+} // namespace
+
+TEST(FrameWithRenderer, StateScreensAreDrawnBottomUpEachFromTheFrameViewport)
+{
+    RenderingApp app;
+    app.GetRenderFrame().Width = 800;
+    app.GetRenderFrame().Height = 600;
+    app.renderer.viewport = tRect{0, 0, 800, 600};
+    app.StateManager().PushState(new MarkingState(1));
+    app.StateManager().PushState(new MarkingState(2));
+    ASSERT_EQ(app.GUI().GetChildren().size(), 2u);
+
+    app.StartClock(0.0);
+    app.FrameAt(0.05);
+    std::vector<std::string> marks;
+    std::string viewportBefore;
+    for (const std::string& call : app.renderer.calls)
+    {
+        if (call.rfind("SetViewport", 0) == 0)
+            viewportBefore = call;
+        else if (call.rfind("DrawLine", 0) == 0)
+        {
+            marks.push_back(call.substr(0, 10));
+            EXPECT_EQ(viewportBefore, "SetViewport 0,0,800,600") << call;
+        }
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"DrawLine 1", "DrawLine 2"}));
+
+    // Popping a state takes its screen out of the GUI.
+    app.StateManager().PopAllStates();
+    app.FrameAt(0.1);
+    EXPECT_TRUE(app.GUI().GetChildren().empty());
 }
