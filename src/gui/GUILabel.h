@@ -1,0 +1,76 @@
+// Static widgets: GUILabel (text that reports double clicks) and GUIImage (a
+// picture from an image section). Both share AbstractLabel.
+#pragma once
+
+#include "gui/GUIComponent.h"
+#include "gui/GUIWidgetSupport.h"
+
+#include <string>
+
+namespace GUI
+{
+inline constexpr uint32_t LS_SCALED = 0x1;
+
+enum LabelOutputEvent : int32_t
+{
+    OET_DOUBLE_CLICKED = 0x8100,
+};
+} // namespace GUI
+
+template <class Base> class AbstractLabel : public Base
+{
+public:
+    GUI_WIDGET_BASE_NAMES(Base);
+
+    AbstractLabel();
+    AbstractLabel(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
+
+    using Base::ProcessEvent;
+    bool ProcessEvent(const GUI::ComponentEvent& event) override;
+    void DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
+
+    // Inset of the text inside the client area: left, top, right, bottom.
+    int32_t Margins[4] = {0, 0, 0, 0};
+    float TextScale = 1.0f;
+    // A move without the left button was seen since the last press.
+    bool ClickArmed = false;
+    uint64_t LastPressTick = 0;
+
+protected:
+    AbstractLabel(const AbstractLabel& other) = default;
+    void InitLabel();
+};
+
+extern template class AbstractLabel<GUIComponent>;
+
+class GUILabel : public AbstractLabel<GUIComponent>
+{
+public:
+    GUILabel() = default;
+    GUILabel(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id) : AbstractLabel(x, y, width, height, id)
+    {
+    }
+    ICloneAble* Clone() const override;
+
+protected:
+    GUILabel(const GUILabel& other) = default;
+};
+
+class GUIImage : public AbstractLabel<GUIComponent>
+{
+public:
+    GUIImage();
+    GUIImage(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
+    ICloneAble* Clone() const override;
+
+    void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
+    void WriteXML(Brellik::Strings::XMLElement* element) override;
+    void DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
+
+    tImageSection Picture;
+    // Asset name of the picture (written back by WriteXML).
+    std::string PictureName;
+
+protected:
+    GUIImage(const GUIImage& other) = default;
+};

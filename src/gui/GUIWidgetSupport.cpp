@@ -1,0 +1,69 @@
+#include "gui/GUIWidgetSupport.h"
+
+#include "framework/XRenderer.h"
+#include "gui/GUIComponentDisplayer.h"
+#include "platform/Clock.h"
+#include "platform/SystemColors.h"
+
+namespace GUI
+{
+namespace
+{
+tTickSource sTickSource = nullptr;
+}
+
+void SetTickSource(tTickSource source)
+{
+    sTickSource = source;
+}
+
+uint64_t NowTicks()
+{
+    return sTickSource != nullptr ? sTickSource() : Platform::TickCount64();
+}
+
+uint64_t DoubleClickTime()
+{
+    return Platform::GetDoubleClickTime();
+}
+
+bool IsUsable(const Component& component)
+{
+    return !component.IsHidden() && !component.IsInputDead();
+}
+
+bool IsHiddenUpwards(const Component& component)
+{
+    for (const Component* c = &component; c != nullptr; c = c->ParentComponent)
+        if ((c->Flags & (CF_HIDDEN | CF_DELETED)) != 0)
+            return true;
+    return false;
+}
+
+bool IsInputEventType(int32_t type)
+{
+    return (type >= CET_MOUSE_ENTER && type <= CET_NC_RBUTTON_UP) || (type >= CET_KEY_DOWN && type <= CET_CHAR);
+}
+
+void DrawGuiLine(GUIComponentDisplayer* displayer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                 uint32_t color)
+{
+    if (displayer == nullptr || displayer->Renderer == nullptr || displayer->NothingVisible)
+        return;
+    displayer->Renderer->SetTexture(0, nullptr);
+    displayer->Renderer->DrawLine(displayer->ToWindowX(x1), displayer->ToWindowY(y1), displayer->ToWindowX(x2),
+                                  displayer->ToWindowY(y2), color);
+}
+
+void DrawGuiRect(GUIComponentDisplayer* displayer, int32_t x, int32_t y, int32_t width, int32_t height,
+                 uint32_t color)
+{
+    if (displayer == nullptr || displayer->Renderer == nullptr || displayer->NothingVisible)
+        return;
+    const int32_t left = displayer->ToWindowX(x);
+    const int32_t top = displayer->ToWindowY(y);
+    displayer->Renderer->SetTexture(0, nullptr);
+    displayer->Renderer->DrawRect(left, top, displayer->ToWindowX(x + width) - left,
+                                  displayer->ToWindowY(y + height) - top, color);
+}
+} // namespace GUI
