@@ -1,0 +1,34 @@
+// soundgen: synthesises the game's sound effects and its music.
+//
+//   soundgen effects CONTENT   writes CONTENT/sounds/*.wav (44.1 kHz, 16-bit mono)
+//   soundgen music OUT.wav     writes the music loop as a 16-bit stereo WAV
+//
+// The music ships as Ogg Vorbis; the file in content/ was made with
+//   oggenc -q 4 -o content/sounds/Murkvale.ogg OUT.wav
+// The generated files are kept in the repository, so neither a build nor a test
+// runs this tool or needs an encoder.
+#include "Sounds.h"
+
+#include <cstdio>
+#include <cstring>
+
+using namespace SoundGen;
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "effects") == 0)
+    {
+        bool ok = true;
+        for (const tEffect& effect : MakeEffects())
+            ok = WriteWav(std::string(argv[2]) + "/sounds/" + effect.File, effect.Samples) && ok;
+        return ok ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "music") == 0)
+    {
+        Buffer left, right;
+        MakeMusic(left, right);
+        return WriteWav(argv[2], left, &right) ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: soundgen effects CONTENT | soundgen music OUT.wav\n");
+    return 2;
+}
