@@ -2,6 +2,7 @@
 // filters, keyboard and mouse selection, the clipboard, multi-line editing, the
 // caret and what the field draws.
 #include "gui/GUIEdit.h"
+#include "gui/GUIHottip.h"
 #include "gui/GUILabel.h"
 
 #include "gui/WidgetTestSupport.h"
@@ -256,4 +257,58 @@ TEST(WidgetEditTest, DrawingTextSelectionAndCaret)
     f.displayer.SetFocus(nullptr);
     f.Draw();
     EXPECT_FALSE(f.Drew("FillRect 16,2 2x20 FF000032"));
+}
+
+TEST(WidgetHottipTest, ShownAfterTheDelayAndHiddenOnLeave)
+{
+    struct Case
+    {
+        int32_t targetY;
+        tPoint expected;
+    };
+    // Above the target, centred; near the bottom pulled up to end 20 above it.
+    const Case cases[] = {{500, {136, 474}}, {590, {136, 556}}};
+    for (const Case& c : cases)
+    {
+        WidgetFixture f;
+        auto* panel = f.Put(new GUIComponent(0, 0, 800, 600));
+        auto* target = f.Put(new GUIButton(100, c.targetY, 100, 10, 77), panel);
+        auto* tip = new GUIHottip();
+        tip->AttachTo = 77;
+        tip->SetCaption("Tip");
+        f.Put(tip, panel);
+        tip->SetFont(f.font);
+        EXPECT_EQ(tip->Width, 28);
+        EXPECT_EQ(tip->Height, 24);
+        EXPECT_EQ(tip->Target, target);
+
+        f.MouseAt(150, c.targetY + 5);
+        f.displayer.Update(0.3f);
+        EXPECT_TRUE(tip->IsHidden());
+        f.displayer.Update(0.3f);
+        EXPECT_FALSE(tip->IsHidden());
+        EXPECT_EQ(tip->Parent, &f.displayer);
+        EXPECT_EQ(tip->X, c.expected.X);
+        EXPECT_EQ(tip->Y, c.expected.Y);
+
+        f.MouseAt(700, 100);
+        EXPECT_TRUE(tip->IsHidden());
+        f.displayer.Update(1.0f);
+        EXPECT_TRUE(tip->IsHidden());
+    }
+}
+
+TEST(WidgetHottipTest, TargetDeletedFirst)
+{
+    WidgetFixture f;
+    auto* target = f.Put(new GUIButton(100, 100, 100, 10, 77));
+    auto* tip = new GUIHottip();
+    tip->AttachTo = 77;
+    f.Put(tip);
+    ASSERT_EQ(tip->Target, target);
+    f.MouseAt(150, 105);
+    f.screen->Delete(target);
+    f.displayer.Update(1.0f);
+    EXPECT_EQ(tip->Target, nullptr);
+    EXPECT_TRUE(tip->IsHidden());
 }
