@@ -2,12 +2,14 @@
 //  - RecordingSound implements the sound interface and writes every call as one
 //    line of text ("PlayAtVolume Spikes 50", "Stop Steps", "StopAll").
 //  - TestAssets is a small asset loader that answers Sound, ImageSection and
-//    Animation lookups for any name, so XFrameApp::Sound (name) gives a sample the
+//    Animation lookups for any name (animations without frames until a test adds
+//    them through Asset::Animation), so XFrameApp::Sound (name) gives a sample the
 //    recorder can name again.
 // SoundTestRig registers both as the services "Sound" and "AssetLoader" for its
 // lifetime (and removes them again), e.g. as a member of a test fixture.
 #pragma once
 
+#include "assets/Animation.h"
 #include "assets/XAsset.h"
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
@@ -45,6 +47,8 @@ public:
                 return &Section;
             if (Type == Vantor::Asset::AssetAnimation && Vantor::Asset::EqualsNoCase(kind, "AnimationID"))
                 return &AnimationId;
+            if (Type == Vantor::Asset::AssetAnimation && Vantor::Asset::EqualsNoCase(kind, "Animation"))
+                return &Animation;
             return nullptr;
         }
 
@@ -53,6 +57,8 @@ public:
         XTexture Texture;
         tImageSection Section;
         int32_t AnimationId = 0;
+        // Empty until a test gives it frames.
+        Vantor::Asset::tAnimation Animation;
     };
 
     // Names that lookups of a type must not find (to test missing assets).

@@ -1,0 +1,343 @@
+// The light pass of a level: rays cast from every light source near the view
+// through the tile grid, light summed per tile corner, smoothed where tiles meet,
+// shaded at corners that touch walls and turned into the tiles' vertex colours.
+#include "game/GameObject.h"
+#include "game/Level.h"
+#include "game/TileCatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+constexpr float kPi = 3.1415925f;
+constexpr float kTile = static_cast<float>(Level::TileSize);
+// Light sources farther than this beyond the 800-pixel view cast nothing.
+constexpr float kSourceMargin = 120.0f;
+constexpr float kSourceReach = 920.0f;
+// Positions beyond this cannot be turned into tile numbers safely; nothing there
+// is lit.
+constexpr float kMaxCoordinate = 1.0e8f;
+
+// The camera as whole pixels; a camera beyond any sane level counts as the origin.
+int32_t CameraPixel(float value)
+{
+    if (!(std::fabs(value) < kMaxCoordinate))
+        return 0;
+    return static_cast<int32_t>(value);
+}
+
+uint32_t CornerColor(float r, float g, float b, float shadeR, float shadeG, float shadeB)
+{
+    return 0xFF000000u + static_cast<uint32_t>(static_cast<int32_t>(r * 255.0f * shadeR)) * 65536u +
+           static_cast<uint32_t>(static_cast<int32_t>(g * 255.0f * shadeG)) * 256u +
+           static_cast<uint32_t>(static_cast<int32_t>(b * 255.0f * shadeB));
+}
+
+float Clamp01(float value)
+{
+    // NaN becomes 0 as well.
+    return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+}
+} // namespace
+
+void Level::ComputeLight()
+{
+    const int32_t cx = CameraPixel(CameraX) / TileSize;
+    const int32_t cy = CameraPixel(CameraY) / TileSize;
+
+    if (FullBright)
+    {
+        for (int32_t x = cx; x <= cx + 21; ++x)
+            for (int32_t y = cy; y <= cy + 16; ++y)
+                if (tTile* cell = Cell(x, y))
+                    std::fill(std::begin(cell->Color), std::end(cell->Color), 0xFFFFFFFFu);
+        return;
+    }
+
+    for (int32_t x = cx - 2; x <= cx + 23; ++x)
+        for (int32_t y = cy - 2; y <= cy + 18; ++y)
+            if (tTile* cell = Cell(x, y))
+            {
+                std::fill(std::begin(cell->LightR), std::end(cell->LightR), 0.0f);
+                std::fill(std::begin(cell->LightG), std::end(cell->LightG), 0.0f);
+                std::fill(std::begin(cell->LightB), std::end(cell->LightB), 0.0f);
+                std::fill(std::begin(cell->Color), std::end(cell->Color), 0xFF000000u);
+            }
+
+    for (GameObject* object : Objects)
+    {
+        if (object->Hidden)
+            continue;
+        const float ox = static_cast<float>(object->X);
+        const float oy = static_cast<float>(object->Y);
+        if (ox < CameraX - kSourceMargin || ox > CameraX + kSourceReach || oy < CameraY - kSourceMargin ||
+            oy > CameraY + kSourceReach)
+            continue;
+        switch (object->Type)
+        {
+        case OBJECT_TORCH:
+        {
+            if (object->Extra != 0 && object->Extra != 1)
+                break;
+            // The flame flickers: a new reach every pass.
+            const float radius = 110.0f + 0.2f * static_cast<float>(std::rand() % 100);
+            if (object->Extra == 0)
+                CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, radius, false, 1.0f, 0.9f, 0.0f,
+                          false);
+            else
+                CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, radius, false, 0.5f, 0.9f, 0.5f,
+                          false);
+            break;
+        }
+        case OBJECT_LAMP:
+            CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, object->LightRadius, false, 1.0f, 1.0f,
+                      1.0f, true);
+            break;
+        case OBJECT_SCEPTRE:
+            // A 50-degree cone around the facing of an object drawn with this angle.
+            CastLight(object->Angle + 65.0f, object->Angle + 115.0f, ox, oy, object->LightRadius, true, 1.0f, 0.6f,
+                      1.0f, true);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Smoothing: the four tiles around each grid point share the average of their
+    // corners there. Cells outside the grid contribute the default tile's light
+    // and keep nothing.
+    const tTile& outside = DefaultTile;
+    for (int32_t x = cx - 1; x <= cx + 21; ++x)
+        for (int32_t y = cy - 1; y <= cy + 16; ++y)
+        {
+            tTile* topLeft = Cell(x, y);
+            tTile* topRight = Cell(x + 1, y);
+            tTile* bottomLeft = Cell(x, y + 1);
+            tTile* bottomRight = Cell(x + 1, y + 1);
+            auto average = [&](float (tTile::*channel)[4]) {
+                float* a = topLeft != nullptr ? &(topLeft->*channel)[3] : nullptr;
+                float* b = topRight != nullptr ? &(topRight->*channel)[2] : nullptr;
+                float* c = bottomLeft != nullptr ? &(bottomLeft->*channel)[1] : nullptr;
+                float* d = bottomRight != nullptr ? &(bottomRight->*channel)[0] : nullptr;
+                const float sum = (a ? *a : (outside.*channel)[3]) + (b ? *b : (outside.*channel)[2]) +
+                                  (c ? *c : (outside.*channel)[1]) + (d ? *d : (outside.*channel)[0]);
+                const float mean = sum * 0.25f;
+                for (float* value : {a, b, c, d})
+                    if (value != nullptr)
+                        *value = mean;
+            };
+            average(&tTile::LightR);
+            average(&tTile::LightG);
+            average(&tTile::LightB);
+
+            if (topLeft == nullptr)
+                continue;
+            for (int corner = 0; corner < 4; ++corner)
+            {
+                topLeft->LightR[corner] = Clamp01(topLeft->LightR[corner]);
+                topLeft->LightG[corner] = Clamp01(topLeft->LightG[corner]);
+                topLeft->LightB[corner] = Clamp01(topLeft->LightB[corner]);
+                topLeft->Color[corner] =
+                    CornerColor(topLeft->LightR[corner], topLeft->LightG[corner], topLeft->LightB[corner],
+                                topLeft->ShadeR[corner], topLeft->ShadeG[corner], topLeft->ShadeB[corner]);
+            }
+        }
+}
+
+bool Level::MarkLit(int32_t tx, int32_t ty)
+{
+    const tTile* cell = Cell(tx, ty);
+    if (cell == nullptr)
+        return false;
+    const int64_t index = cell - Tiles.get();
+    if (litStamp[index] == castStamp)
+        return false;
+    litStamp[index] = castStamp;
+    return true;
+}
+
+void Level::LightCell(int32_t tx, int32_t ty, float px, float py, float radius, float r, float g, float b)
+{
+    tTile* cell = Cell(tx, ty);
+    if (cell == nullptr)
+        return;
+    const float left = kTile * static_cast<float>(tx);
+    const float top = kTile * static_cast<float>(ty);
+    const float cornerX[4] = {left, left + 39.0f, left, left + 39.0f};
+    const float cornerY[4] = {top, top, top + 39.0f, top + 39.0f};
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const float dx = cornerX[corner] - px;
+        const float dy = cornerY[corner] - py;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        const float t = 1.0f - std::min(distance, radius) / radius;
+        cell->LightR[corner] += t * r;
+        cell->LightG[corner] += t * g;
+        cell->LightB[corner] += t * b;
+    }
+}
+
+void Level::CastLight(float fromAngle, float toAngle, float px, float py, float radius, bool dissolve, float r,
+                      float g, float b, bool fromInside)
+{
+    // Values no light source can have would make the ray walk endless or the light
+    // values undefined.
+    if (!(radius > 0.0f) || !std::isfinite(radius) || !(std::fabs(px) < kMaxCoordinate) ||
+        !(std::fabs(py) < kMaxCoordinate) || !std::isfinite(fromAngle) || !std::isfinite(toAngle))
+        return;
+    if (std::fabs(fromAngle) > 1.0e6f || toAngle - fromAngle > 720.0f)
+    {
+        // Keep the arc but bring it where steps of a few degrees still count.
+        const float span = std::min(toAngle - fromAngle, 720.0f);
+        fromAngle = std::fmod(fromAngle, 360.0f);
+        toAngle = fromAngle + span;
+    }
+
+    const int32_t sx = static_cast<int32_t>(px) / TileSize;
+    const int32_t sy = static_cast<int32_t>(py) / TileSize;
+    if (dissolve)
+        DissolveLightableWall(sx, sy);
+    if (!fromInside && BlocksLight(sx, sy))
+        return;
+
+    // The lit set: cells stamped with this cast's number.
+    const int64_t cells = CellCount();
+    if (cells != litStampCells || !litStamp)
+    {
+        litStamp.reset(cells > 0 ? new uint32_t[static_cast<size_t>(cells)]() : nullptr);
+        litStampCells = cells;
+        castStamp = 0;
+    }
+    if (++castStamp == 0)
+    {
+        std::fill(litStamp.get(), litStamp.get() + cells, 0u);
+        castStamp = 1;
+    }
+
+    if (MarkLit(sx, sy))
+        LightCell(sx, sy, px, py, radius, r, g, b);
+
+    const float reach = radius + 100.0f;
+    const float reachSquared = reach * reach;
+    float w = fromAngle;
+    while (w <= toAngle)
+    {
+        const float angle = w * kPi / 180.0f;
+        const float cosW = std::cos(angle);
+        const float sinW = std::sin(angle);
+        const float c = cosW;
+        const float s = -sinW;
+        const float unitX = std::sqrt(s * s / (c * c) + 1.0f);
+        const float unitY = std::sqrt(c * c / (s * s) + 1.0f);
+
+        int32_t tx = sx;
+        int32_t ty = sy;
+        const int32_t stepX = c < 0.0f ? -1 : 1;
+        const int32_t stepY = s < 0.0f ? -1 : 1;
+        float tmx = (c < 0.0f ? px - kTile * static_cast<float>(tx) : kTile * static_cast<float>(tx) + kTile - px) *
+                    unitX;
+        float tmy = (s < 0.0f ? py - kTile * static_cast<float>(ty) : kTile * static_cast<float>(ty) + kTile - py) *
+                    unitY;
+        float qx = px + static_cast<float>(stepX) * tmx;
+        float qy = py + static_cast<float>(stepY) * tmy;
+
+        for (;;)
+        {
+            if (tmy > tmx)
+            {
+                tx += stepX;
+                tmx += kTile * unitX;
+                qx += kTile * static_cast<float>(stepX);
+                qy -= kTile * sinW;
+            }
+            else
+            {
+                ty += stepY;
+                tmy += kTile * unitY;
+                qx += kTile * cosW;
+                qy += kTile * static_cast<float>(stepY);
+            }
+            const float ddx = qx - px;
+            const float ddy = qy - py;
+            const float distanceSquared = ddx * ddx + ddy * ddy;
+            if (dissolve)
+                DissolveLightableWall(tx, ty);
+
+            bool blocked;
+            const tTile* cell = Cell(tx, ty);
+            if (cell == nullptr)
+                blocked = true;
+            else
+                blocked = cell->Type != Gloamrun::TileWater && IsSolid(tx, ty);
+            if (blocked)
+                w += 5.0f;
+            // A blocking cell is lit too, so wall faces show light.
+            if (MarkLit(tx, ty))
+                LightCell(tx, ty, px, py, radius, r, g, b);
+            // A NaN distance (a ray along an axis meets an infinite boundary
+            // distance) counts as out of reach.
+            if (!(distanceSquared < reachSquared))
+            {
+                w += 3.0f;
+                break;
+            }
+            if (blocked)
+                break;
+        }
+    }
+}
+
+Level::tLight Level::LightAt(int32_t x, int32_t y) const
+{
+    tLight light;
+    if (FullBright)
+    {
+        light.R = light.G = light.B = 1.0f;
+        return light;
+    }
+    const tTile& cell = Tile(x / TileSize, y / TileSize);
+    light.R = 0.25f * (cell.LightR[0] + cell.LightR[1] + cell.LightR[2] + cell.LightR[3]);
+    light.G = 0.25f * (cell.LightG[0] + cell.LightG[1] + cell.LightG[2] + cell.LightG[3]);
+    light.B = 0.25f * (cell.LightB[0] + cell.LightB[1] + cell.LightB[2] + cell.LightB[3]);
+    return light;
+}
+
+void Level::ComputeShade(int32_t tx, int32_t ty)
+{
+    tTile* cell = Cell(tx, ty);
+    if (cell == nullptr)
+        return;
+    float shade[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (!IsSolid(tx, ty))
+    {
+        // For each corner: the diagonal cell, the cell above or below, the cell beside.
+        const int32_t vertical[4] = {-1, -1, 1, 1};
+        const int32_t horizontal[4] = {-1, 1, -1, 1};
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const int32_t hx = tx + horizontal[corner];
+            const int32_t vy = ty + vertical[corner];
+            if (IsSolid(hx, vy) || IsSolid(tx, vy) || IsSolid(hx, ty))
+                shade[corner] = 0.6f;
+        }
+    }
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        cell->ShadeR[corner] = shade[corner];
+        cell->ShadeG[corner] = shade[corner];
+        cell->ShadeB[corner] = shade[corner];
+    }
+}
+
+void Level::DissolveLightableWall(int32_t tx, int32_t ty)
+{
+    const tTile* cell = Cell(tx, ty);
+    if (cell == nullptr || (cell->Type != Gloamrun::TileWallLightableV && cell->Type != Gloamrun::TileWallLightableH))
+        return;
+    SetTileFromCatalogue(tx, ty, Gloamrun::TileFloorGravel);
+    for (int32_t x = tx - 1; x <= tx + 1; ++x)
+        for (int32_t y = ty - 1; y <= ty + 1; ++y)
+            ComputeShade(x, y);
+}
