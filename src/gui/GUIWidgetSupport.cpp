@@ -5,12 +5,20 @@
 #include "platform/Clock.h"
 #include "platform/SystemColors.h"
 
+#include <algorithm>
+
 namespace GUI
 {
 namespace
 {
 tTickSource sTickSource = nullptr;
+
+// Whether a rectangle overlaps the clip at all (what lies wholly outside costs no call).
+bool Touches(const tRect& clip, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    return left < clip.Right && right > clip.Left && top < clip.Bottom && bottom > clip.Top;
 }
+} // namespace
 
 void SetTickSource(tTickSource source)
 {
@@ -50,6 +58,8 @@ void DrawGuiLine(GUIComponentDisplayer* displayer, int32_t x1, int32_t y1, int32
 {
     if (displayer == nullptr || displayer->Renderer == nullptr || displayer->NothingVisible)
         return;
+    if (!Touches(displayer->ClipRect, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1))
+        return;
     displayer->Renderer->SetTexture(0, nullptr);
     displayer->Renderer->DrawLine(displayer->ToWindowX(x1), displayer->ToWindowY(y1), displayer->ToWindowX(x2),
                                   displayer->ToWindowY(y2), color);
@@ -59,6 +69,8 @@ void DrawGuiRect(GUIComponentDisplayer* displayer, int32_t x, int32_t y, int32_t
                  uint32_t color)
 {
     if (displayer == nullptr || displayer->Renderer == nullptr || displayer->NothingVisible)
+        return;
+    if (!Touches(displayer->ClipRect, x, y, x + width, y + height))
         return;
     const int32_t left = displayer->ToWindowX(x);
     const int32_t top = displayer->ToWindowY(y);
