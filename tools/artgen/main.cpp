@@ -204,12 +204,12 @@ bool WriteProject(const std::string& path, const std::vector<tSection>& sections
     for (const auto& sound : Sounds)
         x += std::string("    <Sound Name=\"") + sound[0] + "\" File=\"" + sound[1] + "\"/>\n";
     x += "  </AssetGroup>\n";
+    // The engine's XML reader separates attributes by spaces only: one line per tag.
     x += "  <AssetGroup Type=\"GUIComponent\" TextTable=\"GUI\" Font=\"GUI.Default\"";
     for (const char* edge : EdgeNames)
-        x += std::string("\n              Edge") + edge + "=\"GUI.Edge." + edge + "\"";
-    x += "\n              Color.BTNFACE=\"FF261F2E\" Color.BTNTEXT=\"FFE8DCC8\" Color.WINDOW=\"FF1A1620\""
-         "\n              Color.WINDOWTEXT=\"FFE8DCC8\" Color.HIGHLIGHT=\"FF7A4FA8\" "
-         "Color.HIGHLIGHTTEXT=\"FFFFFFFF\">\n";
+        x += std::string(" Edge") + edge + "=\"GUI.Edge." + edge + "\"";
+    x += " Color.BTNFACE=\"FF261F2E\" Color.BTNTEXT=\"FFE8DCC8\" Color.WINDOW=\"FF1A1620\""
+         " Color.WINDOWTEXT=\"FFE8DCC8\" Color.HIGHLIGHT=\"FF7A4FA8\" Color.HIGHLIGHTTEXT=\"FFFFFFFF\">\n";
     x += "    <Component Name=\"Panel\" Class=\"GUI.Component\" Edge=\"4\"/>\n";
     x += "  </AssetGroup>\n";
     x += "</AssetProject>\n";
