@@ -386,7 +386,8 @@ void CGSGame::ObjectRemoved(GameObject* object)
         return;
     }
     World.Listener = nullptr;
-    AddMessage(DeathCause == DEATH_SPIKES ? "You were impaled by spikes..." : "The shadows have caught up to you...",
+    AddMessage(DeathCause == DEATH_SPIKES ? "You were impaled by spikes..."
+                                          : "The shadows have caught up to you...",
                false);
     Dead = true;
 }
@@ -454,8 +455,10 @@ void CGSGame::Interact(GameObject* a, GameObject* b)
         case OBJECT_SCEPTRE:
             b->Removed = true;
             AddMessage("What an interesting sceptre. It glows purple all by itself!", true);
-            AddMessage((TextFormat("Press %1% to toggle between lamp and sceptre") % BoundKeyName(BINDING_ACTION)).Str(),
-                       false);
+            AddMessage(
+                (TextFormat("Press %1% to toggle between lamp and sceptre") % BoundKeyName(BINDING_ACTION))
+                    .Str(),
+                false);
             HasSceptre = true;
             break;
         case OBJECT_SPIKES:
@@ -475,7 +478,8 @@ void CGSGame::Interact(GameObject* a, GameObject* b)
         }
         return;
     }
-    if ((a->Type == OBJECT_SHADOW || a->Type == OBJECT_SHADOW_FREE) && b->Type == OBJECT_PORTAL && b->Extra >= 1)
+    if ((a->Type == OBJECT_SHADOW || a->Type == OBJECT_SHADOW_FREE) && b->Type == OBJECT_PORTAL &&
+        b->Extra >= 1)
     {
         a->FadeTime = 1.0f;
         std::unique_ptr<GameObject> caught = CreateObject(OBJECT_CAUGHT_SHADOW, b->X, b->Y);
@@ -491,7 +495,8 @@ void CGSGame::Interact(GameObject* a, GameObject* b)
 void CGSGame::OpenDoor(int32_t x, int32_t y)
 {
     // Runs stop at the grid's edge: outside cells read as the default tile.
-    auto typeAt = [this](int32_t tx, int32_t ty) {
+    auto typeAt = [this](int32_t tx, int32_t ty)
+    {
         if (tx < 0 || ty < 0 || tx >= World.Width || ty >= World.Height)
             return -1;
         return World.Tile(tx, ty).Type;

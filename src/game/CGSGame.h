@@ -29,7 +29,7 @@ public:
         std::vector<std::string> Lines;
         int32_t Left = 0;
         int32_t Top = 0;
-        int32_t Width = 0; // of the widest line
+        int32_t Width = 0;   // of the widest line
         bool Speech = false; // spoken by the player: drawn with a pointer towards him
         uint32_t TextColor = 0xFFFFFFFF;
     };
