@@ -1,0 +1,76 @@
+#include "game/Vesk.h"
+
+#include "core/Log.h"
+#include "framework/IGameState.h"
+#include "framework/KeyBindings.h"
+#include "framework/XInput.h"
+#include "framework/XMusic.h"
+#include "framework/XRenderer.h"
+#include "game/TileCatalogue.h"
+#include "io/AppPath.h"
+
+Vesk::Vesk() : Vesk(AssetProjectFile, UserFolder) {}
+
+Vesk::Vesk(const std::string& assetProject, const std::string& userFolder)
+{
+    if (!assetProject.empty())
+        SetAssetProject(assetProject, userFolder);
+}
+
+bool Vesk::InitGame()
+{
+    if (!InitPlugins())
+        return false;
+    StartGame();
+    return true;
+}
+
+void Vesk::StartGame()
+{
+    // The frame's plug-in start loads the music library already; a second load
+    // would only drop the volume it was given.
+    if (!m_pMusic || m_pMusicIsNull)
+        LoadMusic(m_Settings.MusicLibrary.empty() ? Brellik::Gamebase::DefaultMusicLibrary : m_Settings.MusicLibrary.c_str());
+    if (m_pMusic)
+    {
+        std::string music = MakeAppPath("%s", MusicFile);
+        if (m_pMusic->Open(music.c_str()))
+            m_pMusic->Play(1);
+        else
+            LogWarning("Vesk::InitGame cannot open the music %s", music.c_str());
+    }
+
+    if (m_pRenderer)
+    {
+        m_pRenderer->SetRenderState(22, 26, 0);
+        m_pRenderer->SetRenderState(23, 26, 0);
+    }
+    SetDefaultKeyBindings();
+    if (m_pRenderer)
+        m_pRenderer->SetColorRecord(0, 0xFF808080, 0, 0, 0);
+
+    Gloamrun::BuildTileCatalogue();
+    IGameState* menu = CreateState("GSMenu");
+    if (!menu)
+        LogError("Vesk::InitGame GSMenu is not a registered state class");
+    m_StateManager.PushState(menu);
+}
+
+void Vesk::SetDefaultKeyBindings()
+{
+    if (!m_pInput)
+        return;
+    const bool alternative = m_pInput->UseAlternativeKeys();
+    for (int index = 0; index < 5; ++index)
+    {
+        // Bindings read from the settings file are kept.
+        if (m_Settings.Bindings.GetKeyBinding(index) != 0)
+            continue;
+        int code = alternative ? AlternativeKeyCodes[index] : DefaultKeyCodes[index];
+        m_Settings.Bindings.SetKeyBinding(index, m_pInput->KeyFromCode(code));
+    }
+}
+
+void Vesk::UpdateFrame(float)
+{
+}

@@ -1,0 +1,41 @@
+// Vesk: the game's application class. It names the asset project and the per-user
+// folder, and its start-up loads the plug-ins, starts the menu music, sets the
+// default key bindings, builds the tile catalogue and pushes the main menu.
+//
+// The one instance lives in main.cpp (never in the game code, which every test
+// program and tool links).
+#pragma once
+
+#include "framework/CXFrameApp.h"
+
+#include <string>
+
+class Vesk : public Brellik::Gamebase::CXFrameApp
+{
+public:
+    static constexpr const char* AssetProjectFile = "Vesk.AssetProject";
+    static constexpr const char* UserFolder = "Brellik\\Quorvane";
+    static constexpr const char* MusicFile = "sounds/Murkvale.ogg";
+
+    // Default raw key codes of the bindings 0 Left ... 4 Action, and the codes of
+    // the input interface's alternative layout.
+    static constexpr int DefaultKeyCodes[5] = {203, 205, 200, 208, 57};
+    static constexpr int AlternativeKeyCodes[5] = {219, 220, 221, 222, 223};
+
+    // Names "Vesk.AssetProject" and "Brellik\Quorvane" (the project is read at once).
+    Vesk();
+
+    bool InitGame() override;
+    void UpdateFrame(float elapsedSeconds) override;
+
+    // The parts of InitGame after the plug-ins: music, renderer settings, default
+    // key bindings, tile catalogue and the main menu. Separate so that it can run
+    // over plug-ins set up another way.
+    void StartGame();
+    // Binds the default key of every binding 0 ... 4 that has no key yet.
+    void SetDefaultKeyBindings();
+
+protected:
+    // An empty project name loads nothing (for derived test applications).
+    Vesk(const std::string& assetProject, const std::string& userFolder);
+};
