@@ -13,7 +13,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
+#include <cstring>
 
 using namespace Brellik::Graphic;
 
@@ -196,8 +198,10 @@ bool GfxRenderer::CreateDevice(void* windowHandle)
     }
     SDL_RendererInfo info;
     maxTextureSide = kLargestSide;
+    software = false;
     if (SDL_GetRendererInfo(renderer, &info) == 0)
     {
+        software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (info.max_texture_width > 0)
             maxTextureSide = std::min(maxTextureSide, info.max_texture_width);
         if (info.max_texture_height > 0)
@@ -232,6 +236,9 @@ bool GfxRenderer::CreateCanvas()
 
 void GfxRenderer::DestroyDevice()
 {
+    for (auto& [size, texture] : scratch)
+        SDL_DestroyTexture(texture);
+    scratch.clear();
     if (canvas != nullptr)
         SDL_DestroyTexture(canvas);
     canvas = nullptr;
@@ -423,6 +430,8 @@ XTexture* GfxRenderer::CreateTexture(int w, int h, ImageFormat format, int, int)
     const std::vector<uint32_t> blank(static_cast<size_t>(w) * static_cast<size_t>(h),
                                       texture->HasAlpha ? 0u : 0xFF000000u);
     SDL_UpdateTexture(sdl, nullptr, blank.data(), w * 4);
+    if (software)
+        texture->Pixels = blank;
     textures.push_back(std::move(texture));
     return textures.back().get();
 }
@@ -474,6 +483,15 @@ bool GfxRenderer::CopyToTexture(XTexture* texture, const ImageData& image, int x
     {
         LogError("GfxRenderer::CopyToTexture failed: %s", SDL_GetError());
         return false;
+    }
+    if (software)
+    {
+        target->Pixels.resize(static_cast<size_t>(target->Width) * static_cast<size_t>(target->Height));
+        for (int row = 0; row < rect.h; ++row)
+            std::memcpy(&target->Pixels[static_cast<size_t>(rect.y + row) * static_cast<size_t>(target->Width) +
+                                        static_cast<size_t>(rect.x)],
+                        first + static_cast<size_t>(row) * static_cast<size_t>(image.width),
+                        static_cast<size_t>(rect.w) * 4);
     }
     const bool whole = rect.x == 0 && rect.y == 0 && rect.w == target->Width && rect.h == target->Height;
     target->HasAlpha = whole ? alpha : (target->HasAlpha || alpha);
@@ -617,6 +635,123 @@ void GfxRenderer::DrawQuad(const tQuadPosition positions[4], const tQuadTexCoord
     Geometry(current, vertices);
 }
 
+SDL_Texture* GfxRenderer::ScratchTexture(int w, int h)
+{
+    auto it = scratch.find({w, h});
+    if (it != scratch.end())
+        return it->second;
+    if (scratch.size() >= 32)
+    {
+        // Tiles come in a few sizes; anything else only needs a fresh start now and then.
+        SDL_RenderFlush(renderer);
+        for (auto& [size, texture] : scratch)
+            SDL_DestroyTexture(texture);
+        scratch.clear();
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture != nullptr)
+        scratch.emplace(std::make_pair(w, h), texture);
+    return texture;
+}
+
+bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x,
+                                float y, float w, float h, const uint32_t colors[4])
+{
+    constexpr int kLargestScratch = 256;
+    const int width = static_cast<int>(std::lround(w)), height = static_cast<int>(std::lround(h));
+    if (!software || texture->Pixels.empty() || width <= 0 || height <= 0 || width > kLargestScratch ||
+        height > kLargestScratch || section.Width <= 0 || section.Height <= 0 || section.X < 0 || section.Y < 0 ||
+        section.X + section.Width > texture->Width || section.Y + section.Height > texture->Height)
+        return false;
+    // Skipped before any work when wholly outside the clip.
+    const int left = static_cast<int>(std::lround(x)), top = static_cast<int>(std::lround(y));
+    if (left + width <= std::max(viewport.Left, 0) || left >= std::min(viewport.Right, this->width) ||
+        top + height <= std::max(viewport.Top, 0) || top >= std::min(viewport.Bottom, this->height))
+        return true;
+    SDL_Texture* target = ScratchTexture(width, height);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (target == nullptr || SDL_LockTexture(target, nullptr, &memory, &pitch) != 0)
+        return false;
+
+    // Which texel each column and row shows. A drawn position (fx, fy) in 0..1 is
+    // un-mirrored, then turned back one quarter at a time: (fx, fy) -> (fy, 1 - fx).
+    const uint32_t turns = orientation & SECTION_ROTATE_MASK;
+    const bool mirrorX = (orientation & SECTION_MIRROR_X) != 0, mirrorY = (orientation & SECTION_MIRROR_Y) != 0;
+    std::vector<int> fromColumn(static_cast<size_t>(width)), fromRow(static_cast<size_t>(height));
+    // Even turns: columns pick source x, rows source y; odd turns the other way round.
+    const bool swapped = turns % 2 == 1;
+    const int columnSpan = swapped ? section.Height : section.Width;
+    const int rowSpan = swapped ? section.Width : section.Height;
+    // Whether the source coordinate a column (or row) picks runs backwards. Each turn
+    // back makes the old x the new y, reversed: the column's coordinate after an even
+    // number of turns, the row's after an odd one.
+    bool columnBack = mirrorX, rowBack = mirrorY;
+    for (uint32_t t = 0; t < turns; ++t)
+    {
+        if (t % 2 == 0)
+            columnBack = !columnBack;
+        else
+            rowBack = !rowBack;
+    }
+    for (int i = 0; i < width; ++i)
+    {
+        int s = static_cast<int>((static_cast<int64_t>(2 * i + 1) * columnSpan) / (2 * width));
+        fromColumn[static_cast<size_t>(i)] = columnBack ? columnSpan - 1 - s : s;
+    }
+    for (int j = 0; j < height; ++j)
+    {
+        int s = static_cast<int>((static_cast<int64_t>(2 * j + 1) * rowSpan) / (2 * height));
+        fromRow[static_cast<size_t>(j)] = rowBack ? rowSpan - 1 - s : s;
+    }
+    const uint32_t* source = texture->Pixels.data();
+    const size_t textureWidth = static_cast<size_t>(texture->Width);
+
+    // Corner colours interpolated at pixel centres, channels in 16.16 fixed point.
+    auto channel = [](uint32_t c, int shift) { return static_cast<int64_t>((c >> shift) & 0xFF) << 16; };
+    uint32_t alphaAnd = 0xFF;
+    for (int j = 0; j < height; ++j)
+    {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + static_cast<size_t>(j) * pitch);
+        const int64_t fy = ((2 * j + 1) << 16) / (2 * height); // 0..1 in 16.16
+        int64_t leftC[4], step[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            const int shift = 24 - 8 * k; // a, r, g, b
+            const int64_t l = channel(colors[0], shift) + ((channel(colors[2], shift) - channel(colors[0], shift)) * fy >> 16);
+            const int64_t r = channel(colors[1], shift) + ((channel(colors[3], shift) - channel(colors[1], shift)) * fy >> 16);
+            step[k] = (r - l) / width;
+            leftC[k] = l + step[k] / 2;
+        }
+        int64_t c[4] = {leftC[0], leftC[1], leftC[2], leftC[3]};
+        for (int i = 0; i < width; ++i)
+        {
+            const int sx = swapped ? fromRow[static_cast<size_t>(j)] : fromColumn[static_cast<size_t>(i)];
+            const int sy = swapped ? fromColumn[static_cast<size_t>(i)] : fromRow[static_cast<size_t>(j)];
+            const uint32_t texel =
+                source[static_cast<size_t>(section.Y + sy) * textureWidth + static_cast<size_t>(section.X + sx)];
+            uint32_t pixel = 0;
+            for (int k = 0; k < 4; ++k)
+            {
+                const int shift = 24 - 8 * k;
+                const uint32_t t = (texel >> shift) & 0xFF;
+                const uint32_t m = static_cast<uint32_t>(c[k] >> 16);
+                pixel |= ((t * m + 255) >> 8) << shift;
+                c[k] += step[k];
+            }
+            alphaAnd &= pixel >> 24;
+            out[i] = pixel;
+        }
+    }
+    SDL_UnlockTexture(target);
+    SDL_SetTextureBlendMode(target, drawMode == 2 ? SDL_BLENDMODE_NONE
+                                    : alphaAnd != 0xFF || drawMode == 4 ? SDL_BLENDMODE_BLEND
+                                                                        : SDL_BLENDMODE_NONE);
+    const SDL_Rect dst{left, top, width, height};
+    SDL_RenderCopy(renderer, target, nullptr, &dst);
+    return true;
+}
+
 void GfxRenderer::DrawTextured(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x,
                                float y, float w, float h, const uint32_t colors[4])
 {
@@ -625,6 +760,8 @@ void GfxRenderer::DrawTextured(GfxTexture* texture, const tImageSection& section
     // Corner colours on an opaque picture: copy the picture, then multiply a colour
     // gradient over it. SDL's software triangles sample textures a texel off, so
     // textured triangles are kept for what this cannot express (see-through pictures).
+    if (!uniform && DrawLitPixels(texture, section, orientation, x, y, w, h, colors))
+        return;
     const bool overlay = !uniform && !texture->HasAlpha && alphaAnd == 0xFF && drawMode != 4;
     if (!uniform && !overlay)
     {

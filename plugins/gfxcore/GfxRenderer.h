@@ -26,7 +26,9 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace GfxCore
@@ -102,6 +104,12 @@ private:
     // Blending for a draw with a texture (null: a fill) and the smallest colour alpha.
     void ApplyBlend(GfxTexture* texture, uint32_t alphaAnd);
     void Geometry(GfxTexture* texture, const SDL_Vertex vertices[4]);
+    // The software renderer's way to light a picture: the modulated pixels are worked
+    // out here into a scratch texture and copied (SDL's software triangles are slow and
+    // sample a texel off). False when it does not apply.
+    bool DrawLitPixels(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x, float y,
+                       float w, float h, const uint32_t colors[4]);
+    SDL_Texture* ScratchTexture(int w, int h);
     // A picture (not a huge one) into the rectangle, turned and mirrored, with corner colours.
     void DrawTextured(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x, float y,
                       float w, float h, const uint32_t colors[4]);
@@ -113,6 +121,8 @@ private:
     int width = 0;
     int height = 0;
     int maxTextureSide = 0;
+    bool software = false; // SDL's software renderer draws (no device)
+    std::map<std::pair<int, int>, SDL_Texture*> scratch; // by size, for DrawLitPixels
     bool fullscreen = false;
     bool ttfStarted = false;
     tRect viewport;

@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace GfxCore
 {
 class XHugeTexture;
@@ -16,6 +19,9 @@ struct GfxTexture : XTexture
     SDL_Texture* Sdl = nullptr;  // owned; null for a huge texture
     XHugeTexture* Huge = nullptr; // owned by the image asset that made it
     bool HasAlpha = false;       // some pixel is not fully opaque
+    // A copy of the pixels (0xAARRGGBB, Width x Height) kept by the software renderer,
+    // which lights tiles itself; empty otherwise.
+    std::vector<uint32_t> Pixels;
 
     // The texture behind a caller's pointer, or null when the renderer did not make it
     // (Native points back at the record itself).

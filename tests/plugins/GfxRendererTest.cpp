@@ -187,6 +187,9 @@ TEST_F(GfxRendererTest, SectionsAndTilesFollowTheOrientationFlags)
         // ...and as a tile, whose size comes from the section (4 x 4 here).
         R().SetDrawMode(1);
         R().DrawTile(70, 10, WholeSection(picture, c.Flags), plain);
+        // Corner colours that differ take the lit path.
+        const uint32_t almost[4] = {kWhite, 0xFFFEFEFE, kWhite, 0xFFFDFDFD};
+        R().DrawTile(100, 10, WholeSection(picture, c.Flags), almost);
         auto shot = Capture(R(), folder);
         ASSERT_TRUE(shot);
         const int qx[4] = {0, 1, 0, 1}, qy[4] = {0, 0, 1, 1};
@@ -196,6 +199,8 @@ TEST_F(GfxRendererTest, SectionsAndTilesFollowTheOrientationFlags)
             EXPECT_EQ(Rgb(*shot, 15 + 10 * qx[q], 15 + 10 * qy[q]), expected) << "flags " << c.Flags << " q " << q;
             EXPECT_EQ(Rgb(*shot, 45 + 10 * qx[q], 15 + 10 * qy[q]), expected) << "flags " << c.Flags << " q " << q;
             EXPECT_EQ(Rgb(*shot, 70 + 2 * qx[q], 10 + 2 * qy[q]), expected) << "tile flags " << c.Flags << " q " << q;
+            const uint32_t lit = Rgb(*shot, 100 + 2 * qx[q], 10 + 2 * qy[q]);
+            EXPECT_TRUE(Near(lit, expected, 3)) << "lit tile flags " << c.Flags << " q " << q << " " << Hex(lit);
         }
     }
 }
@@ -283,6 +288,12 @@ TEST_F(GfxRendererTest, ViewportClipsEveryKindOfDrawing)
     R().FillRect(0, 0, 160, 120, kRed, 0, 0, 0, 0);
     R().SetDrawMode(6);
     R().DrawSection(0, 30, WholeSection(white), kWhite, 160, 10, -1, -1); // wholly outside
+    const uint32_t lit[4] = {kWhite, kGreen, kWhite, kGreen};
+    R().SetDrawMode(1);
+    R().DrawTile(0, 0, WholeSection(white), lit); // a one-pixel tile, outside
+    tImageSection stretched = WholeSection(white);
+    stretched.Width = stretched.Height = 1;
+    R().DrawSection(25, 15, stretched, kWhite, 20, 20, -1, 4); // partly inside: only the inside shows
     // An empty viewport shows nothing at all (SDL would take it as no clipping).
     R().SetViewport(tRect{50, 50, 50, 60});
     R().SetDrawMode(2);
@@ -291,7 +302,10 @@ TEST_F(GfxRendererTest, ViewportClipsEveryKindOfDrawing)
     auto shot = Capture(R(), folder);
     ASSERT_TRUE(shot);
     EXPECT_EQ(Rgb(*shot, 10, 10), 0xFF0000u);
-    EXPECT_EQ(Rgb(*shot, 29, 19), 0xFF0000u);
+    EXPECT_EQ(Rgb(*shot, 29, 19), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(*shot, 24, 19), 0xFF0000u);
+    EXPECT_EQ(Rgb(*shot, 0, 0), 0u);
+    EXPECT_EQ(Rgb(*shot, 30, 25), 0u);
     EXPECT_EQ(Rgb(*shot, 9, 10), 0u);
     EXPECT_EQ(Rgb(*shot, 30, 19), 0u);
     EXPECT_EQ(Rgb(*shot, 10, 20), 0u);
