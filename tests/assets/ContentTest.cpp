@@ -6,10 +6,13 @@
 #include "assets/XAssetLoader.h"
 #include "common/LogCapture.h"
 #include "game/GameObject.h"
+#include "game/Level.h"
+#include "game/LevelText.h"
 #include "game/TileCatalogue.h"
 #include "graphics/FormatPNG.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageSet.h"
+#include "io/ByteBuffer.h"
 #include "io/Database.h"
 #include "io/FileStream.h"
 #include "text/XMLElement.h"
@@ -20,6 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <queue>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -211,6 +217,94 @@ TEST_F(ContentTest, ShapedWallsJoinOnTheirClosedSides)
             else
                 EXPECT_EQ(mid, plainMid) << name << " side " << side << " should join the wall";
         }
+    }
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The shipped levels: each text beside its level file describes the same level,
+// and the level is playable as far as the grid can tell: one player, every object
+// on open ground, switches and portals aimed at doors, a portal that can be
+// filled, and stairs reachable once doors and crystal walls are gone.
+TEST(ContentLevels, TextsMatchFilesAndLevelsCanBeFinished)
+{
+    if (!fs::exists(kContent / "data" / "title.txt"))
+        GTEST_SKIP() << "no levels";
+    Gloamrun::BuildTileCatalogue();
+    for (const char* name : {"level1", "level2", "level3", "title"})
+    {
+        SCOPED_TRACE(name);
+        Level level;
+        std::string error;
+        ASSERT_TRUE(Gloamrun::LevelFromText(ReadFile(kContent / "data" / (std::string(name) + ".txt")), level, error))
+            << error;
+        ByteBuffer bytes;
+        level.Write(bytes);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()),
+                  ReadFile(kContent / "data" / (std::string(name) + ".dat")))
+            << "the level text and the level file differ";
+
+        auto tileAt = [&](int32_t px, int32_t py) { return level.Tile(px / 40, py / 40).Type; };
+        const GameObject* player = nullptr;
+        int players = 0, shadows = 0;
+        for (const GameObject* object : level.Objects)
+        {
+            EXPECT_FALSE(level.IsSolid(object->X / 40, object->Y / 40))
+                << "object type " << object->Type << " at " << object->X << "," << object->Y;
+            if (object->Type == 0)
+            {
+                player = object;
+                ++players;
+            }
+            if (object->Type == 4 || object->Type == 6)
+                ++shadows;
+            if (object->Type == 8 || (object->Type == 10 && object->Extra > 0))
+            {
+                const int32_t door = level.Tile(object->ExtraX, object->ExtraY).Type;
+                EXPECT_TRUE(door == Gloamrun::TileDoorV || door == Gloamrun::TileDoorH)
+                    << "type " << object->Type << " aims at " << object->ExtraX << "," << object->ExtraY;
+            }
+        }
+        for (const GameObject* object : level.Objects)
+            if (object->Type == 10)
+                EXPECT_LE(object->Extra, shadows) << "the portal can never be filled";
+        if (std::string(name) == "title")
+        {
+            EXPECT_EQ(players, 0);
+            continue;
+        }
+        ASSERT_EQ(players, 1);
+        EXPECT_FALSE(tileAt(player->X, player->Y) >= 8 && tileAt(player->X, player->Y) <= 11);
+
+        // Walk the grid from the player; doors and crystal walls count as open.
+        auto open = [&](int32_t x, int32_t y)
+        {
+            const int32_t type = level.Tile(x, y).Type;
+            return x >= 0 && y >= 0 && x < level.Width && y < level.Height &&
+                   (!level.IsSolid(x, y) || type == Gloamrun::TileDoorV || type == Gloamrun::TileDoorH ||
+                    type == Gloamrun::TileWallLightableV || type == Gloamrun::TileWallLightableH);
+        };
+        std::set<std::pair<int32_t, int32_t>> seen = {{player->X / 40, player->Y / 40}};
+        std::queue<std::pair<int32_t, int32_t>> next;
+        next.push(*seen.begin());
+        bool stairs = false;
+        while (!next.empty())
+        {
+            const auto [x, y] = next.front();
+            next.pop();
+            const int32_t type = level.Tile(x, y).Type;
+            stairs = stairs || (type >= 8 && type <= 11);
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (open(x + dx, y + dy) && seen.insert({x + dx, y + dy}).second)
+                    next.push({x + dx, y + dy});
+        }
+        EXPECT_TRUE(stairs) << "no stairs reachable from the player";
     }
 }
 

@@ -23,6 +23,12 @@ Color Brighten(const Color& c, float k)
     return {Clamp01(c.r * k), Clamp01(c.g * k), Clamp01(c.b * k), c.a};
 }
 
+Color WithAlpha(Color c, float a)
+{
+    c.a = a;
+    return c;
+}
+
 // Draws something at the offsets that make it wrap around the tile's edges.
 template <typename F> void Wrapped(F draw)
 {
@@ -35,7 +41,7 @@ Color GravelAt(float x, float y, int seed)
 {
     const float n = TileNoise(x, y, T, 4, seed);
     const float fine = Hash(static_cast<int>(x), static_cast<int>(y), seed + 7);
-    Color c = Mix(Rgb(62, 57, 52), Rgb(112, 103, 92), n);
+    Color c = Mix(Rgb(66, 56, 46), Rgb(120, 104, 86), n);
     return Brighten(c, 0.9f + 0.2f * fine);
 }
 
@@ -43,19 +49,19 @@ Canvas Gravel(int seed)
 {
     Canvas c(T, T);
     c.Shade([&](float x, float y) { return GravelAt(x, y, seed); });
-    for (int k = 0; k < 34; ++k)
+    for (int k = 0; k < 22; ++k)
     {
         const float px = Hash(k, 1, seed) * T;
         const float py = Hash(k, 2, seed) * T;
         const float r = 0.8f + Hash(k, 3, seed) * 1.6f;
         const float tone = Hash(k, 4, seed);
-        const Color stone = Mix(Rgb(70, 64, 58), Rgb(150, 140, 126), tone);
+        const Color stone = Mix(Rgb(74, 64, 54), Rgb(156, 140, 120), tone);
         Wrapped(
             [&](float dx, float dy)
             {
-                c.Ellipse(px + dx + 0.6f, py + dy + 0.7f, r, r * 0.8f, Rgb(20, 18, 16, 0.5f));
-                c.Ellipse(px + dx, py + dy, r, r * 0.8f, stone);
-                c.Circle(px + dx - r * 0.35f, py + dy - r * 0.3f, r * 0.35f, Brighten(stone, 1.25f));
+                c.Ellipse(px + dx + 0.6f, py + dy + 0.7f, r, r * 0.8f, Rgb(20, 18, 16, 0.3f));
+                c.Ellipse(px + dx, py + dy, r, r * 0.8f, WithAlpha(stone, 0.7f));
+                c.Circle(px + dx - r * 0.35f, py + dy - r * 0.3f, r * 0.35f, Brighten(stone, 1.12f));
             });
     }
     return c;
@@ -71,9 +77,9 @@ Color BrickAt(float x, float y, int seed)
     const float lx = static_cast<float>(shifted % 20) + (x - std::floor(x));
     const float ly = y - row * 10.0f;
     if (lx < 1.3f || ly < 1.3f)
-        return Brighten(Rgb(34, 31, 38), 0.85f + 0.3f * Hash(static_cast<int>(x), static_cast<int>(y), seed));
+        return Brighten(Rgb(36, 31, 32), 0.85f + 0.3f * Hash(static_cast<int>(x), static_cast<int>(y), seed));
     const float tone = Hash(brick, row, seed);
-    Color c = Mix(Rgb(86, 83, 96), Rgb(126, 120, 130), tone);
+    Color c = Mix(Rgb(92, 86, 88), Rgb(134, 124, 120), tone);
     const float n = TileNoise(x, y, T, 4, seed + 31);
     c = Brighten(c, 0.82f + 0.36f * n);
     if (lx < 3.0f || ly < 3.0f)
@@ -115,11 +121,11 @@ Canvas ShapedWall(int mask, int seed)
                 return Brighten(floor, 0.55f + 0.45f * Clamp01(-e / 5.0f));
             }
             if (e < 1.1f)
-                return Rgb(18, 16, 22);
+                return Rgb(20, 16, 16);
             if (e < 5.0f)
             {
                 const float t = (e - 1.1f) / 3.9f;
-                Color cap = Mix(Rgb(168, 162, 172), Rgb(120, 114, 126), t);
+                Color cap = Mix(Rgb(172, 162, 150), Rgb(124, 114, 106), t);
                 return Brighten(cap, 0.9f + 0.2f * TileNoise(x, y, T, 3, seed + 3));
             }
             Color brick = BrickAt(x, y, seed);
@@ -342,6 +348,20 @@ Canvas LightableV(int seed)
         });
     return c;
 }
+// The game multiplies tiles by the light, which is 1 only right at a source:
+// lift the mid-tones so that a lit floor reads clearly while the darks stay dark.
+Canvas Lifted(Canvas c)
+{
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+        {
+            Color& p = c.At(x, y);
+            p.r = 1.0f - std::pow(1.0f - p.r, 1.6f);
+            p.g = 1.0f - std::pow(1.0f - p.g, 1.6f);
+            p.b = 1.0f - std::pow(1.0f - p.b, 1.6f);
+        }
+    return c;
+}
 } // namespace
 
 std::vector<Canvas> MakeTiles()
@@ -365,6 +385,9 @@ std::vector<Canvas> MakeTiles()
     tiles.push_back(LightableV(81));            // 28 Tile.Wall.Lightable.V
     tiles.push_back(LightableV(81).Rotated(1)); // 29 Tile.Wall.Lightable.H
     tiles.push_back(Water(91));                 // 30 Tile.Water
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (i != 7)
+            tiles[i] = Lifted(tiles[i]);
     return tiles;
 }
 } // namespace ArtGen
