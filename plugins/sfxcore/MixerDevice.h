@@ -18,15 +18,34 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__unix__)
+#include <dlfcn.h>
+#endif
+
 namespace AudioPlugin
 {
 inline constexpr int kMixerFrequency = 44100;
 inline constexpr int kMixerChunkSize = 1024;
 
+// SDL_mixer's decoders bring in libraries (fluidsynth with its OpenMP runtime)
+// whose start-up allocations are lost each time they are unloaded, and SDL_mixer
+// keeps process-wide state (its open count) that both plug-ins rely on. So once an
+// audio plug-in has run, SDL_mixer stays loaded until the process ends, even when
+// the frame frees and reloads the plug-in library.
+inline void KeepMixerLoaded()
+{
+#if defined(__unix__)
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&Mix_OpenAudio), &info) && info.dli_fname)
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 // Starts SDL's audio part and opens (or joins) the mixer device. False, with the
 // reason logged under `who`, when there is no usable audio device.
 inline bool OpenMixerDevice(const char* who)
 {
+    KeepMixerLoaded();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         LogWarning("%s no audio: %s", who, SDL_GetError());
