@@ -1,6 +1,8 @@
 #include "gui/GUIComboBox.h"
 
 #include "gui/GUIComponentDisplayer.h"
+#include "text/NumberText.h"
+#include "text/XMLElement.h"
 
 #include <algorithm>
 
@@ -60,8 +62,14 @@ COMBO_TEMPLATE COMBO::~AbstractComboBox()
     // (then DropList was cleared on OET_DELETED).
     DropList->RemoveListener(this);
     if (DropList->Parent != nullptr)
-        DropList->Parent->Remove(DropList);
-    delete DropList;
+    {
+        // Dropped down: the root may be flushing deletions right now (this combo's
+        // own), so the list goes the same way instead of being freed under it.
+        DropList->Owner = nullptr;
+        DropList->Parent->Delete(DropList);
+    }
+    else
+        delete DropList;
     DropList = nullptr;
 }
 
@@ -192,6 +200,16 @@ COMBO_TEMPLATE void COMBO::SetSection(int index, const tImageSection& section)
     Base::SetSection(index, section);
     if (DropList != nullptr)
         DropList->SetSection(index, section);
+}
+
+COMBO_TEMPLATE void COMBO::ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment)
+{
+    Base::ParseXML(element, environment);
+    if (element == nullptr)
+        return;
+    for (const auto& child : element->Children())
+        if (child->GetName() == "Item")
+            AddItem(child->GetAttribute("Text"), static_cast<int32_t>(TextToInt(child->GetAttribute("Data"), 10)));
 }
 
 COMBO_TEMPLATE void COMBO::Update(float elapsedSeconds)

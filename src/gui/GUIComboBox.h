@@ -21,6 +21,8 @@ public:
     bool ProcessEvent(const GUI::OutputEvent& event) override;
     void Update(float elapsedSeconds) override;
     void SetSection(int index, const tImageSection& section) override;
+    // Also "Item" child elements with "Text" and "Data".
+    void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
 
     virtual void DropDown();
     virtual void CloseUp();

@@ -74,7 +74,8 @@ template <class Base> void AbstractDialog<Base>::GetCaptionRect(tRect& rect)
 
 template <class Base> bool AbstractDialog<Base>::ProcessEvent(const ComponentEvent& event)
 {
-    if (IsDeleted() || (IsHidden() && IsDisabled()))
+    // Only input is refused: a hidden, disabled widget still takes Enable, SetSize and the like.
+    if (IsDeleted() || (IsHidden() && IsDisabled() && IsInputEventType(event.Type)))
         return false;
     switch (event.Type)
     {

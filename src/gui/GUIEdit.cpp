@@ -714,7 +714,8 @@ EDIT_TEMPLATE bool EDIT::HandleKey(const ComponentEvent& event)
 
 EDIT_TEMPLATE bool EDIT::ProcessEvent(const ComponentEvent& event)
 {
-    if (IsDeleted() || IsHidden())
+    // Only input is refused while hidden: captions and sizes still arrive.
+    if (IsDeleted() || (IsHidden() && IsInputEventType(event.Type)))
         return true;
     // Mouse input over a scroll bar belongs to the bar.
     const bool mouse = event.Type >= CET_MOUSE_MOVE && event.Type <= CET_LBUTTON_UP;

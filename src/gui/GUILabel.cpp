@@ -33,7 +33,8 @@ template <class Base> void AbstractLabel<Base>::InitLabel()
 
 template <class Base> bool AbstractLabel<Base>::ProcessEvent(const ComponentEvent& event)
 {
-    if (IsDeleted() || (IsHidden() && IsInputDead()))
+    // Only input is refused: a hidden, disabled label still takes Enable and its caption.
+    if (IsDeleted() || (IsHidden() && IsInputDead() && IsInputEventType(event.Type)))
         return true;
     if (event.Type == CET_MOUSE_MOVE && !IsInputDead())
     {

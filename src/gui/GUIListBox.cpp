@@ -252,7 +252,8 @@ LIST_TEMPLATE int32_t LIST::ItemAt(int32_t x, int32_t y)
 
 LIST_TEMPLATE bool LIST::ProcessEvent(const ComponentEvent& event)
 {
-    if (IsDeleted() || (IsHidden() && IsDisabled()))
+    // Only input is refused: a hidden, disabled widget still takes Enable, SetSize and the like.
+    if (IsDeleted() || (IsHidden() && IsDisabled() && IsInputEventType(event.Type)))
         return true;
     // Mouse input over the scroll bar belongs to the bar.
     const bool mouse = event.Type >= CET_MOUSE_MOVE && event.Type <= CET_LBUTTON_UP;
@@ -423,7 +424,15 @@ LIST_TEMPLATE void LIST::ParseXML(Brellik::Strings::XMLElement* element, Brellik
         ItemWidth = std::max(1, static_cast<int32_t>(TextToInt(element->GetAttribute("ItemWidth"), 10)));
     if (element->HasAttribute("ItemHeight"))
         ItemHeight = std::max(1, static_cast<int32_t>(TextToInt(element->GetAttribute("ItemHeight"), 10)));
+    for (const auto& child : element->Children())
+        if (child->GetName() == "Item")
+            AddDescribedItem(*child, environment);
     Layout();
+}
+
+LIST_TEMPLATE void LIST::AddDescribedItem(const Brellik::Strings::XMLElement& item, Brellik::IEnvironment*)
+{
+    AddItem(item.GetAttribute("Text"), static_cast<int32_t>(TextToInt(item.GetAttribute("Data"), 10)));
 }
 
 LIST_TEMPLATE void LIST::WriteXML(Brellik::Strings::XMLElement* element)
@@ -471,6 +480,12 @@ void GUIImageList::RemoveImage(int32_t index)
     if (HoverItem >= static_cast<int32_t>(Items.size()))
         HoverItem = -1;
     Layout();
+}
+
+void GUIImageList::AddDescribedItem(const Brellik::Strings::XMLElement& item, Brellik::IEnvironment* environment)
+{
+    AddImage(GUIComponent::Section(item.GetAttribute("Image"), environment),
+             static_cast<int32_t>(TextToInt(item.GetAttribute("Data"), 10)));
 }
 
 bool GUIImageList::ProcessEvent(const ComponentEvent& event)

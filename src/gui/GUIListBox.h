@@ -94,6 +94,8 @@ protected:
     bool IsValid(int32_t index) const { return index >= 0 && index < static_cast<int32_t>(Items.size()); }
     int32_t LastIndex() const { return static_cast<int32_t>(Items.size()) - 1; }
     virtual void DisplayItems(GUIComponentDisplayer* displayer, int32_t x, int32_t y);
+    // One "Item" child element of a description: "Text" and "Data".
+    virtual void AddDescribedItem(const Brellik::Strings::XMLElement& item, Brellik::IEnvironment* environment);
 };
 
 extern template class AbstractListBox<GUIComponent, GUIScrollBar>;
@@ -126,5 +128,7 @@ public:
 protected:
     GUIImageList(const GUIImageList& other) = default;
     void DisplayItems(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
+    // "Image" (an image section name) and "Data".
+    void AddDescribedItem(const Brellik::Strings::XMLElement& item, Brellik::IEnvironment* environment) override;
     void GiveArrowPictures();
 };

@@ -312,7 +312,8 @@ LC_TEMPLATE bool LC::ProcessEvent(const OutputEvent& event)
 
 LC_TEMPLATE bool LC::ProcessEvent(const ComponentEvent& event)
 {
-    if (IsDeleted() || (IsHidden() && IsDisabled()))
+    // Only input is refused: a hidden, disabled widget still takes Enable, SetSize and the like.
+    if (IsDeleted() || (IsHidden() && IsDisabled() && IsInputEventType(event.Type)))
         return true;
     const bool mouse = event.Type >= CET_MOUSE_MOVE && event.Type <= CET_LBUTTON_UP;
     if (mouse && this->ComponentAt(tPoint{event.X, event.Y}, false, false) != nullptr)

@@ -431,7 +431,8 @@ bool AbstractScrollbar<Base, Button, Slider>::ProcessEvent(const OutputEvent& ev
 template <class Base, class Button, class Slider>
 bool AbstractScrollbar<Base, Button, Slider>::ProcessEvent(const ComponentEvent& event)
 {
-    if (IsDeleted() || (IsHidden() && IsDisabled()))
+    // Only input is refused: a hidden, disabled widget still takes Enable, SetSize and the like.
+    if (IsDeleted() || (IsHidden() && IsDisabled() && IsInputEventType(event.Type)))
         return true;
     const int32_t sign = Maximum < Minimum ? -1 : 1;
     switch (event.Type)

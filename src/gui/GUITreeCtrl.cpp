@@ -2,6 +2,9 @@
 
 #include "framework/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
+#include "gui/GUIComponent.h"
+#include "text/NumberText.h"
+#include "text/XMLElement.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -416,7 +419,8 @@ TREE_TEMPLATE bool TREE::ProcessEvent(const OutputEvent& event)
 
 TREE_TEMPLATE bool TREE::ProcessEvent(const ComponentEvent& event)
 {
-    if (IsDeleted() || (IsHidden() && IsDisabled()))
+    // Only input is refused: a hidden, disabled widget still takes Enable, SetSize and the like.
+    if (IsDeleted() || (IsHidden() && IsDisabled() && IsInputEventType(event.Type)))
         return true;
     const bool mouse = event.Type >= CET_MOUSE_MOVE && event.Type <= CET_LBUTTON_UP;
     if (mouse && this->ComponentAt(tPoint{event.X, event.Y}, false, false) != nullptr)
@@ -613,6 +617,35 @@ TREE_TEMPLATE void TREE::DisplayContent(GUIComponentDisplayer* displayer, int32_
             displayer->FillRect(x, y + top, width, ItemHeight, node == SelectedNode ? 0x80FFFFFFu : 0x803030A0u);
         }
     }
+}
+
+TREE_TEMPLATE void TREE::ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment)
+{
+    Base::ParseXML(element, environment);
+    if (element == nullptr)
+        return;
+    // Nested nodes with an explicit stack: the depth of outside data never reaches
+    // the call stack. Each pending entry is a description and the node to add it under.
+    std::vector<std::pair<const Brellik::Strings::XMLElement*, Node>> pending;
+    for (auto it = element->Children().rbegin(); it != element->Children().rend(); ++it)
+        if ((*it)->GetName() == "Node")
+            pending.emplace_back(it->get(), nullptr);
+    while (!pending.empty())
+    {
+        auto [description, parent] = pending.back();
+        pending.pop_back();
+        Node node = InsertNode(parent, description->GetAttribute("Text"),
+                               static_cast<int32_t>(TextToInt(description->GetAttribute("Data"), 10)));
+        if (node == nullptr)
+            continue;
+        if (description->HasAttribute("Image"))
+            node->Image = static_cast<int32_t>(TextToInt(description->GetAttribute("Image"), 10));
+        node->Collapsed = !description->HasAttribute("Expanded") || GUI::IsFalseWord(description->GetAttribute("Expanded"));
+        for (auto it = description->Children().rbegin(); it != description->Children().rend(); ++it)
+            if ((*it)->GetName() == "Node")
+                pending.emplace_back(it->get(), node);
+    }
+    Relayout();
 }
 
 #undef TREE

@@ -56,6 +56,8 @@ public:
     bool ProcessEvent(const GUI::ComponentEvent& event) override;
     bool ProcessEvent(const GUI::OutputEvent& event) override;
     void DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
+    // Also nested "Node" child elements with "Text", "Data", "Image" and "Expanded".
+    void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
 
     virtual void Layout();
     // Appended at the end of the parent's children (null: a top-level node).
