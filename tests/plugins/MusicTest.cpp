@@ -161,3 +161,29 @@ TEST_F(MusicTest, SharesTheAudioDeviceWithTheSoundEffects)
     EXPECT_EQ(mixer.PlayingVolumes().size(), 1u) << "the effects still play";
     sound->Release();
 }
+
+TEST_F(MusicTest, OggMusic)
+{
+    if (!MakeOgg(dir, "sounds/tune.wav", "sounds/tune.ogg"))
+        GTEST_SKIP() << "no Ogg encoder (vorbis-tools) installed";
+    LoadedPlugin<XMusic> music(kPlugin);
+    ASSERT_NE(music.Get(), nullptr);
+    ASSERT_TRUE(music->Initialize(nullptr, nullptr));
+    ASSERT_TRUE(music->Open("sounds/tune.ogg"));
+    ASSERT_TRUE(music->Play(1));
+    EXPECT_EQ(MixerProbe::Of(music).PlayingMusic(), 1);
+}
+
+// The game's menu music, when the build assembled the program folder with it.
+TEST_F(MusicTest, TheGamesMenuMusic)
+{
+    if (!std::filesystem::exists(GameFolder() + "sounds/Murkvale.ogg"))
+        GTEST_SKIP() << "no sounds/Murkvale.ogg in the program folder";
+    SetAppDirectory(GameFolder());
+    LoadedPlugin<XMusic> music(kPlugin);
+    ASSERT_NE(music.Get(), nullptr);
+    ASSERT_TRUE(music->Initialize(nullptr, nullptr));
+    ASSERT_TRUE(music->Open("sounds/Murkvale.ogg"));
+    ASSERT_TRUE(music->Play(1));
+    EXPECT_EQ(MixerProbe::Of(music).PlayingMusic(), 1);
+}

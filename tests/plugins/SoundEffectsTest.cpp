@@ -235,3 +235,63 @@ TEST_F(SoundEffectsTest, WithoutAnAssetLoaderItStillPlays)
     ASSERT_TRUE(sound->Initialize(nullptr, nullptr, -3));
     EXPECT_EQ(MixerProbe::Of(sound).AllocateChannels(-1), 16);
 }
+
+TEST_F(SoundEffectsTest, OggEffects)
+{
+    dir.Write("sounds/tone.wav", MakeWav(1.0));
+    if (!MakeOgg(dir, "sounds/tone.wav", "sounds/tone.ogg"))
+        GTEST_SKIP() << "no Ogg encoder (vorbis-tools) installed";
+    dir.Write("Ogg.AssetProject", std::string("<AssetProject><AssetGroup Type=\"Sound\">"
+                                              "<Sound Name=\"Tone\" File=\"sounds/tone.ogg\"/>"
+                                              "</AssetGroup></AssetProject>"));
+    ASSERT_TRUE(loader.LoadProject(dir.Path("Ogg.AssetProject")));
+    LoadedPlugin<XSound> sound(kPlugin);
+    ASSERT_NE(sound.Get(), nullptr);
+    ASSERT_TRUE(sound->Initialize(&environment, nullptr, 16));
+    XSoundSample* tone = Sample("Tone");
+    ASSERT_NE(tone, nullptr);
+    const MixerProbe mixer = MixerProbe::Of(sound);
+    ASSERT_TRUE(sound->PlayAtVolume(tone, 25, 0, 0, 0));
+    EXPECT_EQ(mixer.PlayingVolumes(), std::vector<int>{32});
+    sound->Stop(tone);
+    EXPECT_TRUE(mixer.PlayingVolumes().empty());
+}
+
+// The game's own asset project and sound files, when the build assembled them.
+TEST_F(SoundEffectsTest, TheGamesSoundAssets)
+{
+    const std::string project = GameFolder() + "Vesk.AssetProject";
+    if (!std::filesystem::exists(project))
+        GTEST_SKIP() << "no assembled game folder";
+    XAssetLoader gameLoader;
+    ASSERT_TRUE(gameLoader.LoadProject(project));
+    if (gameLoader.AssetCount(AssetSound) == 0)
+        GTEST_SKIP() << "the game has no sounds yet";
+    Brellik::Service::Environment gameEnvironment;
+    gameEnvironment.SetService("AssetLoader", &gameLoader);
+    SetAppDirectory(GameFolder());
+
+    LogCapture log;
+    LoadedPlugin<XSound> sound(kPlugin);
+    ASSERT_NE(sound.Get(), nullptr);
+    ASSERT_TRUE(sound->Initialize(&gameEnvironment, nullptr, 16));
+    for (int i = 0; i < gameLoader.AssetCount(AssetSound); ++i)
+    {
+        const std::string name = gameLoader.GetAssetAttribute(AssetSound, i, "Name");
+        const std::string file = gameLoader.GetAssetAttribute(AssetSound, i, "File");
+        SCOPED_TRACE(name + " " + file);
+        XAsset* asset = gameLoader.GetAssetAt(AssetSound, i);
+        ASSERT_NE(asset, nullptr);
+        if (std::filesystem::exists(GameFolder() + file))
+        {
+            auto* sample = static_cast<XSoundSample*>(asset->GetResource("Sound"));
+            ASSERT_NE(sample, nullptr);
+            EXPECT_TRUE(sound->Play(sample));
+        }
+        else
+            EXPECT_TRUE(log.Contains(file));
+    }
+    sound->StopAll();
+    sound->Release();
+    gameEnvironment.RemoveService("AssetLoader");
+}

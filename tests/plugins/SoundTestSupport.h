@@ -177,6 +177,23 @@ inline std::vector<uint8_t> MakeWav(double seconds, double toneHz = 440.0)
     return wav;
 }
 
+// An Ogg Vorbis file made from a WAV file of the folder with Debian's oggenc;
+// false when the encoder is not installed (the caller skips).
+inline bool MakeOgg(const ScratchDir& dir, const std::string& wav, const std::string& ogg)
+{
+    if (std::system("command -v oggenc >/dev/null 2>&1") != 0)
+        return false;
+    const std::string command =
+        "oggenc -Q -q 0 -o '" + dir.Path(ogg) + "' '" + dir.Path(wav) + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && std::filesystem::exists(dir.Path(ogg));
+}
+
+// The program folder the build assembled (game files from content/).
+inline std::string GameFolder()
+{
+    return std::string(VANTOR_BINARY_DIR) + "/game/";
+}
+
 // Runs with SDL_AUDIODRIVER set to another value; the old one comes back after.
 class AudioDriverOverride
 {
