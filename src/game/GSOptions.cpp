@@ -6,6 +6,7 @@
 #include "framework/XMusic.h"
 #include "framework/XRenderer.h"
 #include "framework/XSound.h"
+#include "gui/GUIComponent.h"
 #include "text/TextFormat.h"
 
 #include <algorithm>
@@ -48,6 +49,9 @@ XMusic* GameMusic()
 
 void GSOptions::Init()
 {
+    // The states below show through the dimming: the screen draws no face of its own.
+    if (Screen)
+        Screen->Edge |= GUI::EDGE_NO_BACKGROUND;
     WaitingForKey = false;
     KeyIndex = 0;
     Menu.Items.assign(ITEM_COUNT, tMenuItem{});

@@ -6,6 +6,7 @@
 #include "framework/XInput.h"
 #include "framework/XMusic.h"
 #include "framework/XRenderer.h"
+#include "gui/GUIComponentDisplayer.h"
 #include "game/TileCatalogue.h"
 #include "io/AppPath.h"
 
@@ -15,6 +16,12 @@ Vesk::Vesk(const std::string& assetProject, const std::string& userFolder)
 {
     if (!assetProject.empty())
         SetAssetProject(assetProject, userFolder);
+}
+
+Vesk::~Vesk()
+{
+    if (m_pGUI)
+        m_pGUI->EventProducer<GUI::OutputEvent>::RemoveListener(&m_StateManager);
 }
 
 bool Vesk::InitGame()
@@ -48,6 +55,9 @@ void Vesk::StartGame()
     SetDefaultKeyBindings();
     if (m_pRenderer)
         m_pRenderer->SetColorRecord(0, 0xFF808080, 0, 0, 0);
+    // GUI actions reach the current state through the state manager.
+    if (m_pGUI)
+        m_pGUI->EventProducer<GUI::OutputEvent>::AddListener(&m_StateManager);
 
     Gloamrun::BuildTileCatalogue();
     IGameState* menu = CreateState("GSMenu");

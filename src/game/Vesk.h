@@ -24,12 +24,16 @@ public:
 
     // Names "Vesk.AssetProject" and "Brellik\Quorvane" (the project is read at once).
     Vesk();
+    // Detaches the state manager from the GUI displayer, which outlives us.
+    ~Vesk() override;
 
     bool InitGame() override;
+    // The frame's loop already hands the elapsed time to the GUI displayer and runs
+    // the current state's fixed step, so nothing is left to do here.
     void UpdateFrame(float elapsedSeconds) override;
 
     // The parts of InitGame after the plug-ins: music, renderer settings, default
-    // key bindings, tile catalogue and the main menu. Separate so that it can run
+    // key bindings, GUI output to the states, tile catalogue and the main menu. Separate so that it can run
     // over plug-ins set up another way.
     void StartGame();
     // Binds the default key of every binding 0 ... 4 that has no key yet.
