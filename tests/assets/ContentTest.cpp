@@ -191,7 +191,7 @@ TEST_F(ContentTest, ShapedWallsJoinOnTheirClosedSides)
         const int x0 = std::atoi(Attribute(AssetImageSection, name, "X").c_str());
         const int y0 = std::atoi(Attribute(AssetImageSection, name, "Y").c_str());
         std::vector<uint32_t> edge;
-        if (image == nullptr)
+        if (image == nullptr || x0 < 0 || y0 < 0 || x0 + 40 > image->width || y0 + 40 > image->height)
             return edge;
         for (int i = 0; i < 40; ++i)
         {

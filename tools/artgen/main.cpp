@@ -4,6 +4,8 @@
 //                           CONTENT/Vesk.AssetProject
 //   artgen preview OUT.png  a sample room built from the tiles and objects, lit
 //                           and unlit, for looking at the art
+//   artgen level LEVEL.txt OUT.png
+//                           a level text drawn whole, unlit, at half size
 //   artgen sprites OUT.png [PREFIX [SCALE]]
 //                           object pictures, frames and GUI pieces enlarged
 //
@@ -363,6 +365,71 @@ int Preview(const std::string& path)
     return both.WritePng(path) ? 0 : 1;
 }
 // Every object picture and animation frame enlarged four times on a dark floor.
+// A level text (leveltool's form) drawn unlit at half size: the whole level at a glance.
+int LevelPicture(const std::string& textPath, const std::string& path)
+{
+    std::FILE* in = std::fopen(textPath.c_str(), "rb");
+    if (in == nullptr)
+        return 1;
+    std::vector<std::string> lines;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, in) != nullptr)
+    {
+        std::string line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (!line.empty() && line[0] != ';')
+            lines.push_back(line);
+    }
+    std::fclose(in);
+    int width = 0, height = 0;
+    size_t at = 0;
+    if (lines.empty() || std::sscanf(lines[0].c_str(), "size %d %d", &width, &height) != 2 || width <= 0 ||
+        height <= 0 || width > 512 || height > 512 || lines.size() < static_cast<size_t>(height) + 2)
+        return 1;
+    at = 2;
+    const std::vector<Canvas> tiles = MakeTiles();
+    std::map<std::string, Canvas> pictures;
+    for (const tSprite& s : MakeObjectPictures())
+        pictures.emplace(s.Name, s.Picture);
+    for (const tAnimation& a : MakeAnimations())
+        pictures.emplace(a.Name, a.Frames[0]);
+    const char* const byType[12] = {"Player.Stand",     "Torch",        "Unit.Lamp",
+                                    "Unit.Key",         "Shadow.Move",  "Unit.Torch.Unlit",
+                                    "Shadow.Move",      "Unit.Sceptre", "Unit.Switch.Up",
+                                    "Unit.Spikes.Down", "Portal",       "Unit.Shadow.Caught"};
+    Canvas full(width * 40, height * 40);
+    for (int y = 0; y < height; ++y, ++at)
+        for (int x = 0; x < width && x < static_cast<int>(lines[at].size()); ++x)
+        {
+            const char c = lines[at][static_cast<size_t>(x)];
+            static const std::string chars = ".#%&,|-X><^v0123456789abcdefVH~";
+            const size_t id = chars.find(c);
+            full.Draw(tiles[id == std::string::npos ? 7 : id], x * 40, y * 40);
+        }
+    for (++at; at < lines.size(); ++at)
+    {
+        int type, px, py;
+        if (std::sscanf(lines[at].c_str(), "object %d %d %d", &type, &px, &py) != 3 || type < 0 || type > 11)
+            continue;
+        const Canvas& picture = pictures.at(byType[type]);
+        full.Draw(picture, px - picture.Width() / 2, py - picture.Height() / 2);
+    }
+    Canvas half(full.Width() / 2, full.Height() / 2);
+    for (int y = 0; y < half.Height(); ++y)
+        for (int x = 0; x < half.Width(); ++x)
+        {
+            Color sum{0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k)
+            {
+                const Color& p = full.At(2 * x + k % 2, 2 * y + k / 2);
+                sum = {sum.r + p.r / 4, sum.g + p.g / 4, sum.b + p.b / 4, sum.a + p.a / 4};
+            }
+            half.At(x, y) = sum;
+        }
+    return half.WritePng(path) ? 0 : 1;
+}
+
 // Only pictures whose name begins with `prefix` are shown.
 int SpriteSheet(const std::string& path, const std::string& prefix, int k)
 {
@@ -405,6 +472,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && argc <= 5 && std::strcmp(argv[1], "sprites") == 0)
         return SpriteSheet(argv[2], argc > 3 ? argv[3] : "", argc > 4 ? std::atoi(argv[4]) : 4);
+    if (argc == 4 && std::strcmp(argv[1], "level") == 0)
+        return LevelPicture(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "preview") == 0)
         return Preview(argv[2]);
     if (argc == 2)
