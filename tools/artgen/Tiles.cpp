@@ -198,17 +198,11 @@ Canvas SandstoneWall(int seed, bool broken)
 Canvas SandstoneFloor(int seed)
 {
     Canvas c(T, T);
-    c.Shade([&](float x, float y) { return Brighten(SandAt(x, y, seed, 20, 20, false), 0.85f); });
-    // One flag is gone and shows the gravel below.
-    c.Paint(
-        21, 21, 39.5f, 39.5f,
-        [&](float x, float y)
-        {
-            const float edge = 21.5f + 2.5f * Hash(static_cast<int>(x), static_cast<int>(y / 3), seed + 1);
-            return x > edge && y > 22 + 2.5f * Hash(static_cast<int>(x / 3), static_cast<int>(y), seed + 2) &&
-                   x + y > 50;
-        },
-        [&](float x, float y) { return Brighten(GravelAt(x, y, 11), 0.7f); });
+    c.Shade([&](float x, float y)
+            { return Brighten(Mix(SandAt(x, y, seed, 20, 20, false), GravelAt(x, y, 11), 0.35f), 0.85f); });
+    // A few dark chips where flags have broken.
+    c.Polygon({{22, 22}, {29, 21}, {27, 27}, {23, 26}}, Rgb(60, 46, 30, 0.8f));
+    c.Polygon({{4, 24}, {9, 23}, {7, 28}}, Rgb(60, 46, 30, 0.7f));
     Crack(c, 3, 8, 0.5f, 6, seed + 4, Rgb(64, 48, 30));
     Crack(c, 30, 3, 1.9f, 5, seed + 8, Rgb(64, 48, 30));
     Crack(c, 8, 33, -0.3f, 4, seed + 12, Rgb(64, 48, 30));
