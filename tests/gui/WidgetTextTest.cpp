@@ -312,3 +312,38 @@ TEST(WidgetHottipTest, TargetDeletedFirst)
     EXPECT_EQ(tip->Target, nullptr);
     EXPECT_TRUE(tip->IsHidden());
 }
+
+TEST(WidgetEditTest, WordWrapAndAutoScroll)
+{
+    EditFixture f;
+    // 180 units of text beside the bar; a line breaks once it reaches 180 - 8 ("W").
+    GUIEdit* wrapped = f.Field(ES_MULTILINE | ES_WORDWRAP, 200, 100);
+    EXPECT_EQ(wrapped->HorizontalBar->Height, 0);
+    f.Type("aaaa bbbb cccc dddd eeee");
+    EXPECT_EQ(wrapped->Lines, (std::vector<std::string>{"aaaa bbbb cccc dddd ", "eeee"}));
+    EXPECT_EQ(wrapped->CaretLine, 1);
+    EXPECT_EQ(wrapped->CaretColumn, 4);
+
+    // A single line of 100 units scrolls in steps of three columns to keep the caret
+    // within 100 - 2 * 8 units, and back when the caret goes home.
+    auto* line = f.Put(new GUIEdit(0, 200, 100, 24, 6, ES_AUTOSCROLL));
+    line->SetFont(f.font);
+    f.displayer.SetFocus(line);
+    f.Type("abcdefghijklmno");
+    EXPECT_EQ(line->FirstColumn, 6);
+    EXPECT_EQ(line->CaretX, 72);
+    f.KeyDown(KEY_HOME);
+    EXPECT_EQ(line->FirstColumn, 0);
+    EXPECT_EQ(line->CaretX, 0);
+}
+
+TEST(WidgetScrollBarTest, ArrowPicturesFromTheBarsSkin)
+{
+    WidgetFixture f;
+    auto* bar = f.Put(new GUIScrollBar(0, 0, 20, 200, 0, 9));
+    bar->SetCustomSection(SECTION_ARROW_UP, GuiTest::TestSection(7, 7));
+    bar->SetCustomSection(SECTION_ARROW_LEFT, GuiTest::TestSection(5, 5)); // not for a vertical bar
+    ASSERT_EQ(bar->DecButton->CustomSections.count(SECTION_BUTTON_IMAGE), 1u);
+    EXPECT_EQ(bar->DecButton->CustomSections[SECTION_BUTTON_IMAGE].Width, 7);
+    EXPECT_EQ(bar->IncButton->CustomSections.count(SECTION_BUTTON_IMAGE), 0u);
+}
