@@ -1,0 +1,61 @@
+// Loads a level from arbitrary bytes, then runs what the game does with a fresh
+// level: the light pass around the first object, writing it back, and the text
+// form of the level tool. Oracles: what a level writes reads back to the same
+// bytes, and its text converts back to the same level.
+#include "game/GameObject.h"
+#include "game/Level.h"
+#include "game/LevelText.h"
+#include "io/ByteBuffer.h"
+#include "io/MemoryStream.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace
+{
+std::string Bytes(const Level& level)
+{
+    ByteBuffer out;
+    level.Write(out);
+    return std::string(reinterpret_cast<const char*>(out.Data()), out.Size());
+}
+
+void ReadFrom(Level& level, const std::string& bytes)
+{
+    MemoryStream stream;
+    stream.Open(bytes.data(), static_cast<uint32_t>(bytes.size()), IIOStream::OpenRead);
+    level.Read(stream);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    MemoryStream stream;
+    stream.Open(data, static_cast<uint32_t>(size), IIOStream::OpenRead);
+    Level level;
+    level.Read(stream);
+
+    level.FullBright = false;
+    if (!level.Objects.empty())
+    {
+        level.CameraX = static_cast<float>(level.Objects.front()->X) - 400.0f;
+        level.CameraY = static_cast<float>(level.Objects.front()->Y) - 300.0f;
+    }
+    level.ComputeLight();
+    (void)level.LightAt(static_cast<int32_t>(level.CameraX), static_cast<int32_t>(level.CameraY));
+
+    const std::string written = Bytes(level);
+    Level again;
+    ReadFrom(again, written);
+    if (Bytes(again) != written)
+        __builtin_trap();
+
+    std::string error;
+    Level fromText;
+    if (!Gloamrun::LevelFromText(Gloamrun::LevelToText(level), fromText, error) || Bytes(fromText) != written)
+        __builtin_trap();
+    return 0;
+}
