@@ -7,6 +7,7 @@
 #include "core/Environment.h"
 #include "core/EventListener.h"
 #include "core/SubclassManager.h"
+#include "framework/CXFrameApp.h"
 #include "framework/LocalRegistry.h"
 #include "framework/XInput.h"
 #include "platform/MessagePump.h"
@@ -534,4 +535,52 @@ TEST_F(InputTest, SdlEventsThroughTheMessagePump)
     g_WindowChain = nullptr;
     Platform::DestroyWindow(window);
     Platform::FlushMessages();
+}
+
+// Loaded by the frame: registered as "Input", fed by the main window's subclass
+// chain, let go while the console is open, and gone after FreePlugins.
+namespace
+{
+class FrameApp : public Brellik::Gamebase::CXFrameApp
+{
+public:
+    void UpdateFrame(float) override {}
+};
+
+bool ChainHas(Brellik::ISubclassManager& chain, const std::string& name)
+{
+    auto* manager = dynamic_cast<Brellik::SubclassManager*>(&chain);
+    if (!manager)
+        return false;
+    const std::vector<std::string> names = manager->HandlerNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+} // namespace
+
+TEST(InputFrameTest, TheFrameLoadsItAndTheConsoleReleasesIt)
+{
+    if (!PluginPresent(kPlugin))
+        GTEST_SKIP() << "CtlCore.so not built";
+    Brellik::IEnvironment& environment = Brellik::GetEnvironment();
+    FrameApp app;
+    auto* chain = environment.GetServiceAs<Brellik::ISubclassManager>("SubclassManager");
+    ASSERT_NE(chain, nullptr);
+    XInput* input = app.LoadInput(SoundTest::PluginPath("CtlCore.dll").c_str());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(environment.GetServiceAs<XInput>("Input"), input);
+    EXPECT_TRUE(ChainHas(*chain, "CtlCore"));
+
+    chain->Dispatch(nullptr, WM_KEYDOWN, 0, KeyParam(0x3D, false, true)); // F3
+    app.Input()->Update(0.016f);
+    EXPECT_TRUE(input->WasRawKeyPressed(0x3D));
+
+    app.ToggleConsole();
+    EXPECT_FALSE(ChainHas(*chain, "CtlCore"));
+    EXPECT_FALSE(input->IsRawKeyDown(0x3D));
+    app.ToggleConsole();
+    EXPECT_TRUE(ChainHas(*chain, "CtlCore"));
+
+    app.FreePlugins();
+    EXPECT_EQ(environment.GetService("Input"), nullptr);
+    EXPECT_FALSE(ChainHas(*chain, "CtlCore"));
 }
