@@ -1,0 +1,20 @@
+# Every level text in content/data must build into exactly the level file beside
+# it, so that a level changed in one form but not the other stops the build.
+file(GLOB texts "${CONTENT}/data/*.txt")
+foreach(text ${texts})
+  get_filename_component(name "${text}" NAME_WE)
+  set(level "${CONTENT}/data/${name}.dat")
+  if(NOT EXISTS "${level}")
+    message(FATAL_ERROR "${text} has no level file ${name}.dat beside it")
+  endif()
+  set(built "${WORK}/${name}.dat")
+  execute_process(COMMAND "${LEVELTOOL}" build "${text}" "${built}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "leveltool cannot build ${text}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${built}" "${level}" RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${name}.dat and ${name}.txt disagree: rebuild the level file with "
+                        "'leveltool build ${text} ${level}' (or dump the file into the text)")
+  endif()
+endforeach()
