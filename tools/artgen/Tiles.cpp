@@ -350,9 +350,9 @@ Canvas Lifted(Canvas c)
         for (int x = 0; x < c.Width(); ++x)
         {
             Color& p = c.At(x, y);
-            p.r = 1.0f - std::pow(1.0f - p.r, 1.6f);
-            p.g = 1.0f - std::pow(1.0f - p.g, 1.6f);
-            p.b = 1.0f - std::pow(1.0f - p.b, 1.6f);
+            p.r = 1.0f - std::pow(1.0f - p.r, 1.9f);
+            p.g = 1.0f - std::pow(1.0f - p.g, 1.9f);
+            p.b = 1.0f - std::pow(1.0f - p.b, 1.9f);
         }
     return c;
 }
@@ -380,7 +380,7 @@ std::vector<Canvas> MakeTiles()
     tiles.push_back(LightableV(81).Rotated(1)); // 29 Tile.Wall.Lightable.H
     tiles.push_back(Water(91));                 // 30 Tile.Water
     for (size_t i = 0; i < tiles.size(); ++i)
-        if (i != 7)
+        if (i != 7 && i != 30) // black stays black; water stays deep
             tiles[i] = Lifted(tiles[i]);
     return tiles;
 }
