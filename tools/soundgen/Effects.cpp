@@ -34,7 +34,7 @@ Buffer Steps()
     Buffer b = Silence(0.56f);
     MixInto(b, Footfall(11, 1.0f), 0.0f, 1.0f, true);
     MixInto(b, Footfall(23, 0.85f), 0.28f, 0.9f, true);
-    Normalize(b, 0.55f);
+    Normalize(b, 0.4f);
     return b;
 }
 
@@ -210,7 +210,7 @@ Buffer Drip()
         }
     }
     b = Reverb(b, 1.6f, 0.25f, 0.8f, 1, false);
-    Normalize(b, 0.6f);
+    Normalize(b, 0.45f);
     Fade(b, 0.001f, 0.5f);
     return b;
 }
@@ -234,7 +234,7 @@ Buffer Stone()
         b[i] = rumble.low * 3.5f * swell + knock.band * 0.8f;
     }
     b = Reverb(b, 1.7f, 0.6f, 0.7f, 0, false);
-    Normalize(b, 0.6f);
+    Normalize(b, 0.45f);
     Fade(b, 0.2f, 0.6f);
     return b;
 }
@@ -255,7 +255,7 @@ Buffer Wind()
         const float swell = std::sin(Pi * t / 4.5f);
         b[i] = (a.band * 0.7f + c.band * 0.4f) * swell * swell;
     }
-    Normalize(b, 0.5f);
+    Normalize(b, 0.4f);
     Fade(b, 0.05f, 0.3f);
     return b;
 }
@@ -278,7 +278,7 @@ Buffer Groan()
         b[i] = formant.band * swell * swell;
     }
     b = Reverb(b, 1.8f, 0.6f, 0.6f, 1, false);
-    Normalize(b, 0.55f);
+    Normalize(b, 0.4f);
     Fade(b, 0.1f, 0.4f);
     return b;
 }
