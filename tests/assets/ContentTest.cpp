@@ -23,10 +23,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <queue>
 #include <set>
 #include <sstream>
-#include <memory>
 #include <string>
 
 using namespace Vantor::Asset;
@@ -102,9 +102,13 @@ TEST_F(ContentTest, ProjectLoadsCleanlyAndNamesEverythingTheGameUses)
         std::unique_ptr<GameObject> object = CreateObject(type, 0, 0);
         ASSERT_NE(object, nullptr) << type;
         if (!object->ImageName.empty())
+        {
             EXPECT_TRUE(Has(AssetImageSection, object->ImageName)) << object->ImageName;
+        }
         else
+        {
             EXPECT_TRUE(Has(AssetAnimation, object->AnimationName)) << "type " << type;
+        }
     }
     for (const char* name : kRuleSections)
         EXPECT_TRUE(Has(AssetImageSection, name)) << name;
@@ -213,9 +217,13 @@ TEST_F(ContentTest, ShapedWallsJoinOnTheirClosedSides)
             const auto plain = pixels("Tile.Wall.1", side);
             const std::vector<uint32_t> plainMid(plain.begin() + 10, plain.end() - 10);
             if ((mask & side) != 0)
+            {
                 EXPECT_NE(mid, plainMid) << name << " side " << side << " should show the rim";
+            }
             else
+            {
                 EXPECT_EQ(mid, plainMid) << name << " side " << side << " should join the wall";
+            }
         }
     }
 }
@@ -242,7 +250,8 @@ TEST(ContentLevels, TextsMatchFilesAndLevelsCanBeFinished)
         SCOPED_TRACE(name);
         Level level;
         std::string error;
-        ASSERT_TRUE(Gloamrun::LevelFromText(ReadFile(kContent / "data" / (std::string(name) + ".txt")), level, error))
+        ASSERT_TRUE(
+            Gloamrun::LevelFromText(ReadFile(kContent / "data" / (std::string(name) + ".txt")), level, error))
             << error;
         ByteBuffer bytes;
         level.Write(bytes);
@@ -272,8 +281,12 @@ TEST(ContentLevels, TextsMatchFilesAndLevelsCanBeFinished)
             }
         }
         for (const GameObject* object : level.Objects)
+        {
             if (object->Type == 10)
+            {
                 EXPECT_LE(object->Extra, shadows) << "the portal can never be filled";
+            }
+        }
         if (std::string(name) == "title")
         {
             EXPECT_EQ(players, 0);
