@@ -164,3 +164,22 @@ TEST_F(OptionsTest, DrawsADimmedScreenThenTheList)
     // Nine items centred on 300: the first at (600 - 360) / 2.
     EXPECT_EQ(calls[3], "DrawText 344,120 \"FX Volume 100%\" FF808080 0");
 }
+
+TEST(OptionsOverTheGame, EscapeOpensThemAndEscapeReturnsToTheSameGame)
+{
+    GameStateRig rig;
+    rig.app.StartGame();
+    rig.Tap(0x19); // P
+    IGameState* game = rig.Top();
+    ASSERT_EQ(rig.TopName(), "GSGame");
+    rig.Tap(kEscape);
+    ASSERT_EQ(rig.TopName(), "GSOptions");
+    ASSERT_EQ(rig.Depth(), 2u);
+    EXPECT_EQ(rig.app.StateManager().States()[0], game);
+    // The Escape that closes them is not taken by the game as well.
+    rig.Tap(kEscape);
+    EXPECT_EQ(rig.Top(), game);
+    EXPECT_EQ(rig.Depth(), 1u);
+    rig.Frame();
+    EXPECT_EQ(rig.Top(), game);
+}
