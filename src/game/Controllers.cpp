@@ -10,12 +10,25 @@
 #include "game/MenuList.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
 namespace
 {
 constexpr double kRadiansPerDegree = 0.017453292519444445;
+
+// base + offset (truncated toward zero) in level pixels. Positions come from level
+// files and may lie anywhere in the 32-bit range: the sum saturates there instead
+// of overflowing, and an offset that is not a number counts as 0.
+int32_t OffsetPixel(int32_t base, double offset)
+{
+    if (!std::isfinite(offset))
+        offset = 0.0;
+    offset = std::clamp(std::trunc(offset), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+    const int64_t sum = static_cast<int64_t>(base) + static_cast<int64_t>(offset);
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 bool IsBindingDown(int32_t index)
 {
@@ -54,8 +67,8 @@ void PlayerController::PlaceHeld(GameObject& owner, int bob)
         return;
     const double a = -static_cast<double>(owner.Angle) * kRadiansPerDegree;
     const int distance = HeldDistance;
-    owner.Held->X = owner.X + static_cast<int32_t>(distance * std::cos(a) - bob * std::sin(a));
-    owner.Held->Y = owner.Y + static_cast<int32_t>(bob * std::cos(a) + distance * std::sin(a));
+    owner.Held->X = OffsetPixel(owner.X, distance * std::cos(a) - bob * std::sin(a));
+    owner.Held->Y = OffsetPixel(owner.Y, bob * std::cos(a) + distance * std::sin(a));
     owner.Held->Angle = owner.Angle;
 }
 
@@ -64,6 +77,10 @@ void PlayerController::Update(Level& level, float elapsedSeconds)
     if (Owner == nullptr || Owner->FadeTime > 0.0f)
         return;
     GameObject& owner = *Owner;
+    // A level file may hold any bits as the angle; one that is not a number would
+    // never become one again.
+    if (!std::isfinite(owner.Angle))
+        owner.Angle = 0.0f;
 
     bool turned = false;
     if (IsBindingDown(Brellik::Gamebase::BINDING_LEFT))
@@ -142,8 +159,8 @@ void PortalController::Update(Level& level, float elapsedSeconds)
         GameObject& caught = *Captured[k];
         const double phi =
             (360.0 * static_cast<double>(k) / static_cast<double>(count) + Rotation) * kRadiansPerDegree;
-        caught.X = Owner->X + static_cast<int32_t>(CircleRadius * std::cos(phi));
-        caught.Y = Owner->Y + static_cast<int32_t>(CircleRadius * std::sin(phi));
+        caught.X = OffsetPixel(Owner->X, CircleRadius * std::cos(phi));
+        caught.Y = OffsetPixel(Owner->Y, CircleRadius * std::sin(phi));
         caught.Angle += CaughtSpin * elapsedSeconds;
         if (caught.Angle >= 360.0f)
             caught.Angle -= 360.0f;
@@ -192,7 +209,8 @@ void ShadowController::Step(Level& level)
                 continue;
             if (level.IsSolid(x / Level::TileSize + i, y / Level::TileSize + j))
                 continue;
-            const Level::tLight light = level.LightAt(x + Level::TileSize * i, y + Level::TileSize * j);
+            const Level::tLight light =
+                level.LightAt(OffsetPixel(x, Level::TileSize * i), OffsetPixel(y, Level::TileSize * j));
             if (light.R < best.R && light.G < best.G && light.B < best.B)
             {
                 best = light;

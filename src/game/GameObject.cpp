@@ -47,18 +47,21 @@ uint32_t Channel(uint32_t color, int shift)
     return (color >> shift) & 0xFF;
 }
 
-// A 0..1 light value as a colour byte; values past either end are held there so one
-// channel never spills into the next.
-uint32_t LightByte(float value)
+// A 0..1 value as a byte, truncated; values past either end (and non-numbers) are
+// held there so one channel never spills into the next.
+uint32_t UnitByte(float value)
 {
-    const int byte = static_cast<int>(255.0f * value);
-    return static_cast<uint32_t>(std::clamp(byte, 0, 255));
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 1.0f)
+        return 255;
+    return static_cast<uint32_t>(static_cast<int>(255.0f * value));
 }
 
-// Weight k (0..255) of the colour against fully transparent black, per channel.
-uint32_t FadeColor(uint32_t color, int k)
+// The colour with weight d (0..1) against fully transparent black, per channel.
+uint32_t FadeColor(uint32_t color, float d)
 {
-    const uint32_t weight = static_cast<uint32_t>(std::clamp(k, 0, 255));
+    const uint32_t weight = UnitByte(d);
     uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8)
         result |= (Channel(color, shift) * weight / 255) << shift;
@@ -177,7 +180,7 @@ uint32_t ModulateColor(uint32_t a, uint32_t b)
 
 uint32_t LightToColor(float r, float g, float b)
 {
-    return 0xFF000000u + LightByte(r) * 65536u + LightByte(g) * 256u + LightByte(b);
+    return 0xFF000000u + UnitByte(r) * 65536u + UnitByte(g) * 256u + UnitByte(b);
 }
 
 GameObject::GameObject() = default;
@@ -257,7 +260,7 @@ void GameObject::Display(XRenderer& renderer, float offsetX, float offsetY)
     if (FadeTime > 0.0f)
     {
         scale = 2.0f - FadeTime;
-        color = FadeColor(color, static_cast<int>(255.0f * FadeTime));
+        color = FadeColor(color, FadeTime);
     }
 
     const float halfW = static_cast<float>(DisplayWidth) * 0.5f * scale;

@@ -431,3 +431,34 @@ TEST_F(ControllerTest, SpikesSwitchEveryHundredSteps)
     }
 }
 } // namespace
+
+namespace
+{
+// Level files may place objects anywhere in the 32-bit range and store any angle.
+TEST_F(ControllerTest, HostilePositionsAndAnglesStayInRange)
+{
+    GameObject* player = AddObject(level, OBJECT_PLAYER, INT_MAX, INT_MIN);
+    GameObject* lamp = AddObject(level, OBJECT_LAMP, 0, 0);
+    player->Held = lamp;
+    player->Angle = std::nanf("");
+    player->Controller->Update(level, kFrame);
+    EXPECT_EQ(player->Angle, 0.0f);
+    EXPECT_EQ(lamp->X, INT_MAX); // saturated instead of wrapped
+    EXPECT_EQ(lamp->Y, INT_MIN);
+
+    GameObject* portal = AddObject(level, OBJECT_PORTAL, INT_MIN, INT_MAX);
+    GameObject* caught = AddObject(level, OBJECT_CAUGHT_SHADOW, 0, 0);
+    auto* circle = static_cast<PortalController*>(portal->Controller.get());
+    circle->Captured = {caught};
+    circle->Rotation = 135.0f - 180.0f * kFrame; // lands at 135 degrees: left and down
+    portal->Controller->Update(level, kFrame);
+    EXPECT_EQ(caught->X, INT_MIN);
+    EXPECT_EQ(caught->Y, INT_MAX);
+
+    level.FullBright = true;
+    GameObject* shadow = AddObject(level, OBJECT_SHADOW, INT_MAX, INT_MAX);
+    shadow->Step(level); // looks at neighbours beyond the range: all outside, so solid
+    EXPECT_TRUE(FlightOf(shadow).Fleeing);
+    EXPECT_NEAR(std::hypot(FlightOf(shadow).DirX, FlightOf(shadow).DirY), 1.0, 1e-4);
+}
+} // namespace
