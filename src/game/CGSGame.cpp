@@ -76,12 +76,16 @@ bool BoundKeyPressed(XInput* input, int binding)
     return input && key != 0 && input->WasKeyPressed(key);
 }
 
-// The renderer's size, for centring the camera; the window's size without one.
-void ScreenSize(int& width, int& height)
+// The renderer's size, for centring the camera: the one the state draws with, else
+// the "Renderer" service, else the window's size.
+void ScreenSize(const GUIGameState& state, int& width, int& height)
 {
     width = 800;
     height = 600;
-    if (auto* renderer = dynamic_cast<XRenderer*>(Brellik::GetEnvironment().GetService("Renderer")))
+    XRenderer* renderer = state.ScreenHost ? state.ScreenHost->GetRenderer() : nullptr;
+    if (!renderer)
+        renderer = dynamic_cast<XRenderer*>(Brellik::GetEnvironment().GetService("Renderer"));
+    if (renderer)
     {
         width = renderer->Width();
         height = renderer->Height();
@@ -223,7 +227,7 @@ void CGSGame::CentreCamera()
         return;
     int width = 0;
     int height = 0;
-    ScreenSize(width, height);
+    ScreenSize(*this, width, height);
     World.CameraX = static_cast<float>(Player->X) - static_cast<float>(width) * 0.5f;
     World.CameraY = static_cast<float>(Player->Y) - static_cast<float>(height) * 0.5f;
 }

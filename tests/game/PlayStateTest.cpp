@@ -590,3 +590,40 @@ TEST_F(PlayState, LevelsWithoutAPlayerWaitForARestart)
     EXPECT_EQ(game->Player, nullptr);
     rig.Frame();
 }
+
+TEST_F(PlayState, AmbientSoundsWaitOutTheirDelayAndExitStopsAllSounds)
+{
+    MapBuilder map = Map();
+    Play(map);
+    auto ambient = [this]()
+    {
+        Lines played;
+        for (const std::string& call : rig.sound.calls)
+            if (call.rfind("Play Random.", 0) == 0)
+                played.push_back(call);
+        return played;
+    };
+    rig.sound.Clear();
+    rig.Steps(100);
+    EXPECT_TRUE(ambient().empty()) << "the first 100 steps are quiet";
+    int steps = 0;
+    while (ambient().empty() && steps < 500)
+    {
+        rig.Steps(1);
+        ++steps;
+    }
+    ASSERT_EQ(ambient().size(), 1u);
+    const std::string played = ambient().front();
+    EXPECT_TRUE(played == "Play Random.1" || played == "Play Random.2" || played == "Play Random.3" ||
+                played == "Play Random.4")
+        << played;
+    const int delay = game->RandomSoundDelay;
+    EXPECT_TRUE(delay == 200 || delay == 350 || delay == 500 || delay == 650 || delay == 800) << delay;
+    rig.Steps(delay);
+    EXPECT_EQ(ambient().size(), 1u);
+    EXPECT_EQ(game->RandomSoundDelay, 0);
+
+    rig.sound.Clear();
+    rig.manager.PopAllStates();
+    EXPECT_EQ(rig.sound.calls, Lines{"StopAll"});
+}
