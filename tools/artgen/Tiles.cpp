@@ -41,7 +41,7 @@ Color GravelAt(float x, float y, int seed)
 {
     const float n = TileNoise(x, y, T, 4, seed);
     const float fine = Hash(static_cast<int>(x), static_cast<int>(y), seed + 7);
-    Color c = Mix(Rgb(66, 56, 46), Rgb(120, 104, 86), n);
+    Color c = Mix(Rgb(70, 54, 42), Rgb(130, 102, 78), n);
     return Brighten(c, 0.9f + 0.2f * fine);
 }
 
@@ -55,7 +55,7 @@ Canvas Gravel(int seed)
         const float py = Hash(k, 2, seed) * T;
         const float r = 0.8f + Hash(k, 3, seed) * 1.6f;
         const float tone = Hash(k, 4, seed);
-        const Color stone = Mix(Rgb(74, 64, 54), Rgb(156, 140, 120), tone);
+        const Color stone = Mix(Rgb(78, 62, 50), Rgb(162, 134, 110), tone);
         Wrapped(
             [&](float dx, float dy)
             {
@@ -79,7 +79,7 @@ Color BrickAt(float x, float y, int seed)
     if (lx < 1.3f || ly < 1.3f)
         return Brighten(Rgb(36, 31, 32), 0.85f + 0.3f * Hash(static_cast<int>(x), static_cast<int>(y), seed));
     const float tone = Hash(brick, row, seed);
-    Color c = Mix(Rgb(92, 86, 88), Rgb(134, 124, 120), tone);
+    Color c = Mix(Rgb(98, 86, 84), Rgb(142, 124, 114), tone);
     const float n = TileNoise(x, y, T, 4, seed + 31);
     c = Brighten(c, 0.82f + 0.36f * n);
     if (lx < 3.0f || ly < 3.0f)
@@ -125,7 +125,7 @@ Canvas ShapedWall(int mask, int seed)
             if (e < 5.0f)
             {
                 const float t = (e - 1.1f) / 3.9f;
-                Color cap = Mix(Rgb(172, 162, 150), Rgb(124, 114, 106), t);
+                Color cap = Mix(Rgb(178, 160, 142), Rgb(128, 112, 100), t);
                 return Brighten(cap, 0.9f + 0.2f * TileNoise(x, y, T, 3, seed + 3));
             }
             Color brick = BrickAt(x, y, seed);
