@@ -7,9 +7,34 @@
 #include "framework/PluginExport.h"
 #include "io/AppPath.h"
 
+#include <cstring>
+
 using Vantor::Asset::AssetSound;
 using Vantor::Asset::IAssetLoader;
 using Vantor::Asset::XAssetSound;
+
+namespace
+{
+// WAV data is PCM or expands a few times at most; other formats (Ogg) are judged by
+// the length their stream reports before they are decoded.
+bool DecodedLengthAcceptable(const std::vector<uint8_t>& bytes, const std::string& who, double maxSeconds)
+{
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+        return true;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* probe = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+    if (!probe)
+        return true; // Mix_LoadWAV_RW says why it cannot read it
+    const double seconds = Mix_MusicDuration(probe);
+    Mix_FreeMusic(probe);
+    if (seconds > maxSeconds)
+    {
+        LogError("%s lasts %.0f seconds, more than the %.0f an effect may", who.c_str(), seconds, maxSeconds);
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 SfxCore::~SfxCore()
 {
@@ -147,7 +172,8 @@ void SfxCore::BuildSoundAssets(Brellik::IEnvironment* environment)
             const std::string path = MakeAppPath("%s", file.c_str());
             const std::string who = "SfxCore::Initialize Sound " + name + ":";
             std::vector<uint8_t> bytes;
-            if (AudioPlugin::ReadSoundFile(who.c_str(), path, MaxSoundFileBytes, bytes))
+            if (AudioPlugin::ReadSoundFile(who.c_str(), path, MaxSoundFileBytes, bytes) &&
+                DecodedLengthAcceptable(bytes, who, MaxCompressedSeconds))
             {
                 SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
                 Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;

@@ -26,6 +26,9 @@ public:
     static constexpr int MaxChannels = 256;
     // Sound files larger than this are refused (effects are short).
     static constexpr uint32_t MaxSoundFileBytes = 64u << 20;
+    // Compressed effects are decoded whole into memory; longer ones are refused, so
+    // that a small file cannot claim gigabytes.
+    static constexpr double MaxCompressedSeconds = 60.0;
 
     SfxCore() = default;
     ~SfxCore() override;

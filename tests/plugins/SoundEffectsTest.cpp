@@ -257,6 +257,25 @@ TEST_F(SoundEffectsTest, OggEffects)
     EXPECT_TRUE(mixer.PlayingVolumes().empty());
 }
 
+// A compressed effect is decoded whole: one that would last minutes is refused.
+TEST_F(SoundEffectsTest, OverlongOggEffectIsRefused)
+{
+    dir.Write("sounds/hum.wav", MakeWav(61.0, 50.0));
+    if (!MakeOgg(dir, "sounds/hum.wav", "sounds/hum.ogg"))
+        GTEST_SKIP() << "no Ogg encoder (vorbis-tools) installed";
+    dir.Write("Ogg.AssetProject", std::string("<AssetProject><AssetGroup Type=\"Sound\">"
+                                              "<Sound Name=\"Hum\" File=\"sounds/hum.ogg\"/>"
+                                              "</AssetGroup></AssetProject>"));
+    ASSERT_TRUE(loader.LoadProject(dir.Path("Ogg.AssetProject")));
+    LogCapture log;
+    LoadedPlugin<XSound> sound(kPlugin);
+    ASSERT_NE(sound.Get(), nullptr);
+    ASSERT_TRUE(sound->Initialize(&environment, nullptr, 16));
+    EXPECT_NE(loader.GetAsset(AssetSound, "Hum"), nullptr);
+    EXPECT_EQ(Sample("Hum"), nullptr);
+    EXPECT_TRUE(log.Contains("Sound Hum: lasts 61 seconds"));
+}
+
 // The game's own asset project and sound files, when the build assembled them.
 TEST_F(SoundEffectsTest, TheGamesSoundAssets)
 {
