@@ -1,7 +1,10 @@
 // artgen: draws the game's pictures and writes the asset project that names them.
 //
-//   artgen CONTENT          writes CONTENT/gfx/tiles.png, units.png, gui.png and
-//                           CONTENT/Vesk.AssetProject
+//   artgen CONTENT [GUI-DESCRIPTION.xml...]
+//                           writes CONTENT/gfx/tiles.png, units.png, gui.png and
+//                           CONTENT/Vesk.AssetProject; the GUI descriptions go into
+//                           its GUIComponent group. The project in the repository is
+//                           made with: artgen content content-src/showcase-screen.xml
 //   artgen preview OUT.png  a sample room built from the tiles and objects, lit
 //                           and unlit, for looking at the art
 //   artgen level LEVEL.txt OUT.png
@@ -161,7 +164,7 @@ std::string Escape(const std::string& text)
 }
 
 bool WriteProject(const std::string& path, const std::vector<tSection>& sections,
-                  const std::vector<tAnimation>& animations)
+                  const std::vector<tAnimation>& animations, const std::vector<std::string>& guiDescriptions)
 {
     std::string x;
     x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -213,6 +216,8 @@ bool WriteProject(const std::string& path, const std::vector<tSection>& sections
     x += " Color.BTNFACE=\"FF261F2E\" Color.BTNTEXT=\"FFE8DCC8\" Color.WINDOW=\"FF1A1620\""
          " Color.WINDOWTEXT=\"FFE8DCC8\" Color.HIGHLIGHT=\"FF7A4FA8\" Color.HIGHLIGHTTEXT=\"FFFFFFFF\">\n";
     x += "    <Component Name=\"Panel\" Class=\"GUI.Component\" Edge=\"4\"/>\n";
+    for (const std::string& description : guiDescriptions)
+        x += description;
     x += "  </AssetGroup>\n";
     x += "</AssetProject>\n";
 
@@ -226,8 +231,40 @@ bool WriteProject(const std::string& path, const std::vector<tSection>& sections
     return std::fclose(out) == 0 && ok;
 }
 
-int Generate(const std::string& content)
+// A GUI description file as it goes into the GUIComponent group: without its XML
+// declaration, indented one level deeper.
+bool ReadDescription(const std::string& path, std::string& out)
 {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr)
+    {
+        std::fprintf(stderr, "artgen: cannot read %s\n", path.c_str());
+        return false;
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, in) != nullptr)
+    {
+        std::string line = buffer;
+        if (line.rfind("<?xml", 0) == 0)
+            continue;
+        if (!line.empty() && line.back() != '\n')
+            line += '\n';
+        out += line == "\n" ? line : "    " + line;
+    }
+    std::fclose(in);
+    return true;
+}
+
+int Generate(const std::string& content, const std::vector<std::string>& descriptionFiles)
+{
+    std::vector<std::string> guiDescriptions;
+    for (const std::string& file : descriptionFiles)
+    {
+        std::string text;
+        if (!ReadDescription(file, text))
+            return 1;
+        guiDescriptions.push_back(text);
+    }
     const std::vector<Canvas> tiles = MakeTiles();
     std::vector<tSection> sections = TileSections();
 
@@ -249,7 +286,7 @@ int Generate(const std::string& content)
     bool ok = TileSheet(tiles).WritePng(content + "/gfx/tiles.png");
     ok = units.Render().WritePng(content + "/gfx/units.png") && ok;
     ok = gui.Render().WritePng(content + "/gfx/gui.png") && ok;
-    ok = WriteProject(content + "/Vesk.AssetProject", sections, animations) && ok;
+    ok = WriteProject(content + "/Vesk.AssetProject", sections, animations, guiDescriptions) && ok;
     return ok ? 0 : 1;
 }
 
@@ -476,8 +513,10 @@ int main(int argc, char** argv)
         return LevelPicture(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "preview") == 0)
         return Preview(argv[2]);
-    if (argc == 2)
-        return Generate(argv[1]);
-    std::fprintf(stderr, "usage: artgen CONTENT | artgen preview OUT.png\n");
+    if (argc >= 2 && std::strcmp(argv[1], "preview") != 0 && std::strcmp(argv[1], "level") != 0 &&
+        std::strcmp(argv[1], "sprites") != 0)
+        return Generate(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    std::fprintf(stderr, "usage: artgen CONTENT [GUI-DESCRIPTION.xml...] | artgen preview OUT.png | "
+                         "artgen level LEVEL.txt OUT.png | artgen sprites OUT.png [PREFIX [SCALE]]\n");
     return 2;
 }
