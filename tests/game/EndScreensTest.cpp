@@ -4,6 +4,9 @@
 #include "game/CGSDone.h"
 
 #include "game/PlayTestSupport.h"
+#include "io/ByteBuffer.h"
+#include "io/Database.h"
+#include "io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,40 @@ TEST(EndScreenTexts, CreditsListHeadingsAndAttributions)
         }
     }
     EXPECT_EQ(calls.back(), "DrawText 352,530 \"Back to Menu\" FF808080 0");
+}
+
+TEST(EndScreenTexts, CreditsTakeTheirAttributionsFromTheTextDatabase)
+{
+    GameRig rig;
+    // A database file with one simple table "Credits" of six entries.
+    Brellik::Database::SimpleTable credits;
+    credits.AddSet(1);
+    for (int i = 0; i < 6; ++i)
+        credits.SetText(i, "Entry " + std::to_string(i), 1);
+    MemoryStream out;
+    out.Open(nullptr, 0, IIOStream::OpenWrite);
+    const std::string name = "Credits";
+    for (uint32_t field :
+         {Brellik::Database::Database::Magic, 4u, 0u, 1u, 0u, static_cast<uint32_t>(name.size())})
+        out.WriteU32(field);
+    out.Write(name.data(), static_cast<uint32_t>(name.size()));
+    credits.SaveBody(out);
+    const ByteBuffer& bytes = out.OwnBuffer();
+    MemoryStream in;
+    in.Open(bytes.Data(), static_cast<uint32_t>(bytes.Size()), IIOStream::OpenRead);
+    auto* frame = Brellik::GetEnvironment().GetServiceAs<Brellik::Gamebase::Framework>("GlobalRegistry");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->TextDatabase().Load(in));
+
+    ASSERT_NE(rig.Push("GSCredits"), nullptr);
+    rig.renderer.Clear();
+    rig.manager.TopState()->Display(rig.renderer);
+    EXPECT_EQ(rig.renderer.Matching("DrawText 50,"),
+              (Lines{"DrawText 50,70 \"Entry 0\" FFFFFFFF 0", "DrawText 50,95 \"Entry 1\" FFFFFFFF 0",
+                     "DrawText 50,120 \"Entry 2\" FFFFFFFF 0", "DrawText 50,210 \"Entry 3\" FFFFFFFF 0",
+                     "DrawText 50,300 \"Entry 4\" FFFFFFFF 0", "DrawText 50,390 \"Entry 5\" FFFFFFFF 0"}));
+    EXPECT_EQ(rig.renderer.Matching("DrawText 40,360"), Lines{"DrawText 40,360 \"Competition:\" FFA0A0A0 0"});
+    frame->TextDatabase().Clear();
 }
 
 TEST_P(EndScreens, EscapeOrChoosingTheEntryLeadsBackToTheMenuOnce)
