@@ -180,9 +180,20 @@ void CtlCore::HandleMessage(uint32_t message, Platform::WPARAM wParam, Platform:
     switch (message)
     {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
         if (int code = CodeFromKeyMessage(lParam))
             KeyDown(code, (static_cast<uint32_t>(lParam) >> 30) & 1);
+        break;
+    case WM_SYSKEYDOWN:
+        if (int code = CodeFromKeyMessage(lParam))
+        {
+            // A key typed with Alt belongs to the frame (Alt+Enter switches the
+            // display): it is held, but neither a press for the game nor a key for
+            // the GUI, so Alt+Enter does not also choose a menu entry.
+            if (code == KeyLeftAlt || code == KeyRightAlt)
+                KeyDown(code, (static_cast<uint32_t>(lParam) >> 30) & 1);
+            else
+                m_Down[code] = true;
+        }
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:

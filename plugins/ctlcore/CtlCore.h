@@ -8,7 +8,8 @@
 // until the window loses the focus); it counts as pressed in the frame after the
 // Update that follows its down message, so a tap between two frames is not lost.
 // Key objects are the scan codes themselves, which keeps them stable in the
-// configuration file.
+// configuration file. Keys typed with Alt are the frame's (Alt+Enter): held, but
+// neither pressed nor sent to the GUI.
 //
 // The alternative layout: with the setting "Input.AlternativeKeys" not 0, the codes
 // 219-223 the default bindings ask for stand for W/A/S/D and E (see KeyFromCode).

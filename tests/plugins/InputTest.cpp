@@ -287,10 +287,29 @@ TEST_F(InputTest, ShiftAndCtrlAndTheKeyEventsExtraData)
     listener.Take();
     Key(0x0F, false, true); // Tab
     EXPECT_EQ(listener.Take().at(0).Data, INPUT_EXTRA_CTRL | INPUT_EXTRA_SHIFT);
-    // Alt arrives as a system key and is held like any other.
-    Send(WM_SYSKEYDOWN, 0, KeyParam(0x38, false, true));
+    Key(0x2A, false, false);
+    Key(0x1D, false, false);
+    Key(0x0F, false, false);
+    In()->Update(0.016f);
+    listener.Take();
+
+    // Alt arrives as a system key and is held like any other; a key typed with it
+    // (Alt+Enter, the frame's display switch) is held but no press and no GUI key.
+    const Platform::LPARAM withAlt = 1 << 29;
+    Send(WM_SYSKEYDOWN, 0, KeyParam(0x38, false, true) | withAlt);
+    Send(WM_SYSKEYDOWN, 0, KeyParam(0x1C, false, true) | withAlt);
     EXPECT_TRUE(In()->IsRawKeyDown(0x38));
-    Send(WM_SYSKEYUP, 0, KeyParam(0x38, false, false));
+    EXPECT_TRUE(In()->IsRawKeyDown(0x1C));
+    std::vector<tInputEvent> altEvents = listener.Take();
+    ASSERT_EQ(altEvents.size(), 1u);
+    EXPECT_EQ(altEvents[0].KeyCode(), 0x38);
+    In()->Update(0.016f);
+    EXPECT_TRUE(In()->WasRawKeyPressed(0x38));
+    EXPECT_FALSE(In()->WasRawKeyPressed(0x1C));
+    EXPECT_EQ(In()->PressedKey(), In()->KeyFromCode(0x38));
+    Send(WM_SYSKEYUP, 0, KeyParam(0x1C, false, false) | withAlt);
+    Send(WM_SYSKEYUP, 0, KeyParam(0x38, false, false) | withAlt);
+    EXPECT_FALSE(In()->IsRawKeyDown(0x1C));
     EXPECT_FALSE(In()->IsRawKeyDown(0x38));
 }
 
