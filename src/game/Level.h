@@ -155,8 +155,7 @@ public:
 
 private:
     template <class Visit> void WalkObjects(Visit visit);
-    void LightCell(int32_t tx, int32_t ty, float px, float py, float radius, float r, float g, float b);
-    bool MarkLit(int32_t tx, int32_t ty);
+    void LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g, float b);
 
     // Per-cell stamps of the lit set of CastLight (one stamp per cast).
     std::unique_ptr<uint32_t[]> litStamp;

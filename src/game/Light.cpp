@@ -35,6 +35,18 @@ uint32_t CornerColor(float r, float g, float b, float shadeR, float shadeG, floa
            static_cast<uint32_t>(static_cast<int32_t>(b * 255.0f * shadeB));
 }
 
+// Solid tiles stop rays, except water, which only stops walkers.
+bool StopsRay(int32_t type)
+{
+    switch (type)
+    {
+    case 1: case 2: case 3: case 5: case 6: case 7:
+        return true;
+    default:
+        return type >= Gloamrun::TileWallShaped1 && type < Gloamrun::TileWater;
+    }
+}
+
 float Clamp01(float value)
 {
     // NaN becomes 0 as well.
@@ -146,23 +158,9 @@ void Level::ComputeLight()
         }
 }
 
-bool Level::MarkLit(int32_t tx, int32_t ty)
+void Level::LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g,
+                      float b)
 {
-    const tTile* cell = Cell(tx, ty);
-    if (cell == nullptr)
-        return false;
-    const int64_t index = cell - Tiles.get();
-    if (litStamp[index] == castStamp)
-        return false;
-    litStamp[index] = castStamp;
-    return true;
-}
-
-void Level::LightCell(int32_t tx, int32_t ty, float px, float py, float radius, float r, float g, float b)
-{
-    tTile* cell = Cell(tx, ty);
-    if (cell == nullptr)
-        return;
     const float left = kTile * static_cast<float>(tx);
     const float top = kTile * static_cast<float>(ty);
     const float cornerX[4] = {left, left + 39.0f, left, left + 39.0f};
@@ -173,9 +171,9 @@ void Level::LightCell(int32_t tx, int32_t ty, float px, float py, float radius, 
         const float dy = cornerY[corner] - py;
         const float distance = std::sqrt(dx * dx + dy * dy);
         const float t = 1.0f - std::min(distance, radius) / radius;
-        cell->LightR[corner] += t * r;
-        cell->LightG[corner] += t * g;
-        cell->LightB[corner] += t * b;
+        cell.LightR[corner] += t * r;
+        cell.LightG[corner] += t * g;
+        cell.LightB[corner] += t * b;
     }
 }
 
@@ -216,8 +214,12 @@ void Level::CastLight(float fromAngle, float toAngle, float px, float py, float 
         castStamp = 1;
     }
 
-    if (MarkLit(sx, sy))
-        LightCell(sx, sy, px, py, radius, r, g, b);
+    if (tTile* source = Cell(sx, sy))
+    {
+        litStamp[source - Tiles.get()] = castStamp;
+        LightCell(*source, sx, sy, px, py, radius, r, g, b);
+    }
+    const bool wraps = WrapX || WrapY;
 
     const float reach = radius + 100.0f;
     const float reachSquared = reach * reach;
@@ -265,17 +267,27 @@ void Level::CastLight(float fromAngle, float toAngle, float px, float py, float 
             if (dissolve)
                 DissolveLightableWall(tx, ty);
 
-            bool blocked;
-            const tTile* cell = Cell(tx, ty);
-            if (cell == nullptr)
-                blocked = true;
+            // The cell: outside the grid it blocks and takes no light.
+            tTile* cell;
+            if (wraps)
+                cell = Cell(tx, ty);
             else
-                blocked = cell->Type != Gloamrun::TileWater && IsSolid(tx, ty);
+                cell = tx >= 0 && ty >= 0 && tx < Width && ty < Height
+                           ? &Tiles[tx + static_cast<int64_t>(ty) * Width]
+                           : nullptr;
+            const bool blocked = cell == nullptr || StopsRay(cell->Type);
             if (blocked)
                 w += 5.0f;
             // A blocking cell is lit too, so wall faces show light.
-            if (MarkLit(tx, ty))
-                LightCell(tx, ty, px, py, radius, r, g, b);
+            if (cell != nullptr)
+            {
+                uint32_t& stamp = litStamp[cell - Tiles.get()];
+                if (stamp != castStamp)
+                {
+                    stamp = castStamp;
+                    LightCell(*cell, tx, ty, px, py, radius, r, g, b);
+                }
+            }
             // A NaN distance (a ray along an axis meets an infinite boundary
             // distance) counts as out of reach.
             if (!(distanceSquared < reachSquared))
