@@ -26,7 +26,7 @@ protected:
     {
         if (!PluginPresent(kPlugin))
             GTEST_SKIP() << "TuneCore.so not built";
-        UseDummyAudioByDefault();
+        UseDummyAudio();
         dir.Write("sounds/tune.wav", MakeWav(2.0, 220.0));
         dir.Write("sounds/garbage.ogg", std::string("OggS but not really an Ogg stream at all"));
         dir.Write("sounds/empty.ogg", std::string());

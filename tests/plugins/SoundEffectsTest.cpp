@@ -45,7 +45,7 @@ protected:
     {
         if (!PluginPresent(kPlugin))
             GTEST_SKIP() << "SfxCore.so not built";
-        UseDummyAudioByDefault();
+        UseDummyAudio();
         dir.Write("sounds/beep.wav", MakeWav(0.25));
         dir.Write("sounds/long.wav", MakeWav(3.0));
         dir.Write("sounds/broken.wav", std::string("RIFF\x10\0\0\0WAVEjunk and more junk", 28));

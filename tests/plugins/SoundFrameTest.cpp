@@ -31,7 +31,7 @@ TEST(SoundFrameTest, TheFrameRegistersTheAudioPluginsAndPassesVolumesOn)
 {
     if (!AudioPluginsPresent())
         GTEST_SKIP() << "audio plug-ins not built";
-    UseDummyAudioByDefault();
+    UseDummyAudio();
     Brellik::IEnvironment& environment = Brellik::GetEnvironment();
     FrameApp app;
     XSound* sound = app.LoadSound(PluginPath("SfxCore.dll").c_str());

@@ -218,9 +218,10 @@ private:
     std::optional<std::string> previous;
 };
 
-// The tests open a real device: the dummy driver unless the caller chose another.
-inline void UseDummyAudioByDefault()
+// The tests open a device: SDL's dummy driver, which every machine has, whatever
+// the environment chose (a test of "no audio" overrides it on its own).
+inline void UseDummyAudio()
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 } // namespace SoundTest
