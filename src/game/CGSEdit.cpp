@@ -348,7 +348,8 @@ void CGSEdit::Display(XRenderer& renderer)
     else
     {
         renderer.SetDrawMode(3);
-        if (std::unique_ptr<GameObject> preview = CreateObject(CurrentObject, mouseX - cameraX, mouseY - cameraY))
+        if (std::unique_ptr<GameObject> preview =
+                CreateObject(CurrentObject, mouseX - cameraX, mouseY - cameraY))
         {
             preview->BaseColor = kWhite;
             const bool fullBright = World.FullBright;
@@ -360,15 +361,16 @@ void CGSEdit::Display(XRenderer& renderer)
         if (Selected)
         {
             renderer.SetDrawMode(2);
-            renderer.DrawRect(Selected->X + Selected->Box.Left - cameraX, Selected->Y + Selected->Box.Top - cameraY,
-                              Selected->Box.Right - Selected->Box.Left, Selected->Box.Bottom - Selected->Box.Top,
-                              kSelectionColor);
+            renderer.DrawRect(Selected->X + Selected->Box.Left - cameraX,
+                              Selected->Y + Selected->Box.Top - cameraY,
+                              Selected->Box.Right - Selected->Box.Left,
+                              Selected->Box.Bottom - Selected->Box.Top, kSelectionColor);
             renderer.SetDrawMode(6);
-            std::string text =
-                (TextFormat("+/- Obj, Pos %1%,%2% - Angle %3%  A Angle  - Extra Value %4% %5%,%6% Ctrl +/-/1/2/3/4") %
-                 Selected->X % Selected->Y % static_cast<double>(Selected->Angle) % Selected->Extra % Selected->ExtraX %
-                 Selected->ExtraY)
-                    .Str();
+            std::string text = (TextFormat("+/- Obj, Pos %1%,%2% - Angle %3%  A Angle  - Extra Value %4% "
+                                           "%5%,%6% Ctrl +/-/1/2/3/4") %
+                                Selected->X % Selected->Y % static_cast<double>(Selected->Angle) %
+                                Selected->Extra % Selected->ExtraX % Selected->ExtraY)
+                                   .Str();
             renderer.DrawText(font, 2, 580, text.c_str(), kWhite, 0);
         }
         else
@@ -379,14 +381,15 @@ void CGSEdit::Display(XRenderer& renderer)
     }
 
     renderer.SetDrawMode(6);
-    std::string size = (TextFormat("Level Size %1%x%2%  - Current Tile %3%  - Current Object %4%") % World.Width %
-                        World.Height % CurrentTile % CurrentObject)
+    std::string size = (TextFormat("Level Size %1%x%2%  - Current Tile %3%  - Current Object %4%") %
+                        World.Width % World.Height % CurrentTile % CurrentObject)
                            .Str();
     renderer.DrawText(font, 2, 2, size.c_str(), kWhite, 0);
-    renderer.DrawText(font, 2, 590,
-                      "1/2 inc/dec level width  3/4 inc/dec level height  F2 Save  F4 Load  M Mode  Shift +/- "
-                      "Change level",
-                      kWhite, 0);
+    renderer.DrawText(
+        font, 2, 590,
+        "1/2 inc/dec level width  3/4 inc/dec level height  F2 Save  F4 Load  M Mode  Shift +/- "
+        "Change level",
+        kWhite, 0);
     if (!StatusText.empty())
         renderer.DrawText(font, 2, 14, StatusText.c_str(), kWhite, 0);
 }

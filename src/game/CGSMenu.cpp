@@ -97,10 +97,10 @@ void CGSMenu::Display(XRenderer& renderer)
     static constexpr tWord kWords[] = {{"Lightless", 190, 70}, {"Keld", 320, 210}};
     for (const tWord& word : kWords)
     {
-        renderer.DrawTextScaled(font, word.X + 2, word.Y + 2, word.Text, kTitleScale, kTitleScale, kTitleShadow, 0,
-                                0, 0, 0);
-        renderer.DrawTextScaled(font, word.X, word.Y, word.Text, kTitleScale, kTitleScale, kTitleColor, 0, 0, 0,
-                                0);
+        renderer.DrawTextScaled(font, word.X + 2, word.Y + 2, word.Text, kTitleScale, kTitleScale,
+                                kTitleShadow, 0, 0, 0, 0);
+        renderer.DrawTextScaled(font, word.X, word.Y, word.Text, kTitleScale, kTitleScale, kTitleColor, 0, 0,
+                                0, 0);
     }
     Menu.Display(renderer, MenuOffset);
 }

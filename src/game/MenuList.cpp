@@ -82,7 +82,8 @@ int MenuList::ItemTop(int index, int rendererHeight, int offset) const
 
 uint32_t MenuList::ItemColor(float highlight)
 {
-    const uint32_t weight = static_cast<uint32_t>(static_cast<int>(255.0f * std::clamp(highlight, 0.0f, 1.0f)));
+    const uint32_t weight =
+        static_cast<uint32_t>(static_cast<int>(255.0f * std::clamp(highlight, 0.0f, 1.0f)));
     uint32_t color = 0;
     for (int shift = 0; shift < 32; shift += 8)
     {

@@ -6,8 +6,8 @@
 #include "framework/XInput.h"
 #include "framework/XMusic.h"
 #include "framework/XRenderer.h"
-#include "gui/GUIComponentDisplayer.h"
 #include "game/TileCatalogue.h"
+#include "gui/GUIComponentDisplayer.h"
 #include "io/AppPath.h"
 
 Vesk::Vesk() : Vesk(AssetProjectFile, UserFolder) {}
@@ -37,7 +37,8 @@ void Vesk::StartGame()
     // The frame's plug-in start loads the music library already; a second load
     // would only drop the volume it was given.
     if (!m_pMusic || m_pMusicIsNull)
-        LoadMusic(m_Settings.MusicLibrary.empty() ? Brellik::Gamebase::DefaultMusicLibrary : m_Settings.MusicLibrary.c_str());
+        LoadMusic(m_Settings.MusicLibrary.empty() ? Brellik::Gamebase::DefaultMusicLibrary
+                                                  : m_Settings.MusicLibrary.c_str());
     if (m_pMusic)
     {
         std::string music = MakeAppPath("%s", MusicFile);
@@ -81,6 +82,4 @@ void Vesk::SetDefaultKeyBindings()
     }
 }
 
-void Vesk::UpdateFrame(float)
-{
-}
+void Vesk::UpdateFrame(float) {}

@@ -103,7 +103,8 @@ TEST_F(EditorTest, TypeKeysWrapAndLevelOneIsTheFirst)
         int key;
         int tile;
         int object;
-    } steps[] = {{kMinus, 0, 0}, {kMinus, 30, 0}, {kPlus, 0, 0}, {kKeyM, 0, 0}, {kMinus, 0, 11}, {kPlus, 0, 0}};
+    } steps[] = {{kMinus, 0, 0}, {kMinus, 30, 0}, {kPlus, 0, 0},
+                 {kKeyM, 0, 0},  {kMinus, 0, 11}, {kPlus, 0, 0}};
     for (const auto& step : steps)
     {
         rig.Tap(step.key);
@@ -133,13 +134,13 @@ TEST_F(EditorTest, PaintingPickingAndWallsShapedByTheirOpenSides)
         int x, y;
         const char* name;
     } expected[] = {
-        {2, 1, "Tile.Wall.12"},  // open above (1), left (2), right (8)
-        {2, 2, "Tile.Wall.11"},  // walls above and below only: 2 + 8; sandstone counts as open
-        {2, 3, "Tile.Wall.15"},  // open left, below, right
-        {5, 5, "Tile.Wall.16"},  // open all round
-        {0, 0, "Tile.Wall.16"},  // outside the grid is open
-        {3, 2, "Tile.Wall.SandStone"},
-        {1, 2, "Tile.Black"},
+        {2, 1, "Tile.Wall.12"},        // open above (1), left (2), right (8)
+        {2, 2, "Tile.Wall.11"},        // walls above and below only: 2 + 8; sandstone counts as open
+        {2, 3, "Tile.Wall.15"},        // open left, below, right
+        {5, 5, "Tile.Wall.16"},        // open all round
+        {0, 0, "Tile.Wall.16"},        // outside the grid is open
+        {3, 2, "Tile.Wall.SandStone"}, // not a wall to shape
+        {1, 2, "Tile.Black"},          // neither
     };
     for (int pass = 0; pass < 2; ++pass) // shaping again changes nothing
     {
@@ -166,7 +167,7 @@ TEST_F(EditorTest, PaintingPickingAndWallsShapedByTheirOpenSides)
     rig.Frame(1.0f);
     rig.app.input.Release(kRight);
     EXPECT_FLOAT_EQ(editor->World.CameraX, 300.0f);
-    rig.Tap(kPlus); // door H
+    rig.Tap(kPlus);   // door H
     ClickCell(19, 3); // pixel 780 + 300: column 27
     ClickCell(19, 3, 2);
     EXPECT_EQ(editor->CurrentTile, Gloamrun::TileDoorH);
@@ -220,10 +221,11 @@ TEST_F(EditorTest, ObjectsArePlacedSelectedTurnedNudgedAndDeleted)
     EXPECT_EQ(key->ExtraY, -1);
 
     auto texts = rig.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "DrawText 2,580 \"+/- Obj, Pos 101,120 - Angle 15  A Angle  - Extra Value 1 1,-1 Ctrl "
-                        "+/-/1/2/3/4\" FFFFFFFF 0"),
-              texts.end());
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(),
+                  "DrawText 2,580 \"+/- Obj, Pos 101,120 - Angle 15  A Angle  - Extra Value 1 1,-1 Ctrl "
+                  "+/-/1/2/3/4\" FFFFFFFF 0"),
+        texts.end());
     auto outline = rig.app.renderer.Matching("DrawRect");
     EXPECT_EQ(outline, (std::vector<std::string>{"DrawRect 93,116 16x8 FF00FF00"}));
 
@@ -266,7 +268,8 @@ TEST_F(EditorTest, SavedLevelLoadsAgainAndAFailedSaveIsShown)
     const std::filesystem::path file = folder / "data" / "level1.dat";
     ASSERT_TRUE(std::filesystem::exists(file));
     auto texts = rig.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "DrawText 2,14 \"Saved level1\" FFFFFFFF 0"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "DrawText 2,14 \"Saved level1\" FFFFFFFF 0"),
+              texts.end());
 
     // F4 drops the changes made since.
     rig.Tap(kKeyM);

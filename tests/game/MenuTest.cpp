@@ -80,11 +80,15 @@ TEST_F(MenuTest, KeysMoveTheSelectionAndWrap)
         std::vector<int> keys; // pressed together in one frame
         int selection;         // afterwards
     } steps[] = {
-        {{kUp}, 3},         // Up on the first entry selects the last
-        {{kDown}, 0},       // Down on the last selects the first
-        {{kPad2}, 1},       {{222}, 2},      {{kPad8}, 1},  {{221}, 0}, {{kKeyW}, 3},
-        {{kUp, kDown}, 3},  // both in one frame: no change
-        {{}, 3},
+        {{kUp}, 3},        // Up on the first entry selects the last
+        {{kDown}, 0},      // Down on the last selects the first
+        {{kPad2}, 1},      // numeric pad 2
+        {{222}, 2},        // the alternative layout's Down
+        {{kPad8}, 1},      // numeric pad 8
+        {{221}, 0},        // the alternative layout's Up
+        {{kKeyW}, 3},      // the key bound to Up
+        {{kUp, kDown}, 3}, // both in one frame: no change
+        {{}, 3},           // nothing pressed
     };
     for (const auto& step : steps)
     {
@@ -140,7 +144,7 @@ TEST(MainMenu, HiddenKeysAndStartGameChangeTheState)
     } cases[] = {
         {{kKeyP}, "GSGame"},
         {{kKeyE}, "GSEdit"},
-        {{kReturn}, "GSGame"},             // "Start Game" is highlighted at first
+        {{kReturn}, "GSGame"},                    // "Start Game" is highlighted at first
         {{kDown, kDown, 0, kSpace}, "GSCredits"}, // 0: a frame without keys
     };
     for (const auto& c : cases)

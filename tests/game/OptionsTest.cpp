@@ -44,8 +44,8 @@ protected:
 
 TEST_F(OptionsTest, LabelsShowVolumesAndKeyNames)
 {
-    const char* expected[] = {"FX Volume 100%",    "Music Volume 80%",    "Toggle Window Mode",
-                              "Key for Left: Left", "Key for Right: Right", "Key for Up: Up",
+    const char* expected[] = {"FX Volume 100%",     "Music Volume 80%",      "Toggle Window Mode",
+                              "Key for Left: Left", "Key for Right: Right",  "Key for Up: Up",
                               "Key for Down: Down", "Key for Action: Space", "Back to Main Menu"};
     ASSERT_EQ(options->Menu.Items.size(), 9u);
     for (int i = 0; i < 9; ++i)
