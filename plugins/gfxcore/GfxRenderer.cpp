@@ -661,7 +661,8 @@ bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& sectio
     const int width = static_cast<int>(std::lround(w)), height = static_cast<int>(std::lround(h));
     if (!software || texture->Pixels.empty() || width <= 0 || height <= 0 || width > kLargestScratch ||
         height > kLargestScratch || section.Width <= 0 || section.Height <= 0 || section.X < 0 || section.Y < 0 ||
-        section.X + section.Width > texture->Width || section.Y + section.Height > texture->Height)
+        static_cast<int64_t>(section.X) + section.Width > texture->Width ||
+        static_cast<int64_t>(section.Y) + section.Height > texture->Height)
         return false;
     // Skipped before any work when wholly outside the clip.
     const int left = static_cast<int>(std::lround(x)), top = static_cast<int>(std::lround(y));
