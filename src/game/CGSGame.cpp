@@ -37,9 +37,10 @@ constexpr int kMessageLineStep = 30;
 constexpr int kSpeakerX = 389;
 constexpr int kSpeakerY = 260;
 
-// Oil left when the lamp shines its shortest; below this fuel it is this much.
+// The lamp reaches this far plus one pixel per unit of oil.
 constexpr float kLampBaseRadius = 50.0f;
 constexpr float kFullLampRadius = 150.0f;
+// Light below these in every channel kills a lamp carrier: with oil, and without.
 constexpr float kDarknessLimit = 0.2f;
 constexpr float kDarknessLimitNoFuel = 0.45f;
 // Degrees to radians as the placement of the carried light uses it.
