@@ -1,5 +1,6 @@
 // The main menu and its menu list, driven through the state manager with scripted
 // input; and the application's start-up (default bindings, catalogue, first state).
+#include "game/CGSGame.h"
 #include "game/CGSMenu.h"
 #include "game/GameStateRig.h"
 #include "game/TileCatalogue.h"
@@ -160,6 +161,10 @@ TEST(MainMenu, HiddenKeysAndStartGameChangeTheState)
         }
         EXPECT_EQ(local.TopName(), c.state);
         EXPECT_EQ(local.Depth(), 1u) << c.state;
+        if (auto* game = local.TopAs<CGSGame>())
+        {
+            EXPECT_EQ(game->LevelNumber, 1);
+        }
         EXPECT_FALSE(local.app.IsQuitting());
     }
 }
