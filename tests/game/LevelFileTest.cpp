@@ -250,11 +250,17 @@ TEST_F(LevelFileTest, HostileInputIsRefusedOrCutWithoutHarm)
         ReadBytes(level, c.bytes);
         ASSERT_EQ(level.Width, c.width) << c.name;
         if (c.width == 3)
+        {
             EXPECT_EQ(level.Tile(2, 2).Type, 1) << c.name;
+        }
         if (c.width == 0)
+        {
             EXPECT_EQ(level.Tiles, nullptr) << c.name;
+        }
         if (c.message != nullptr)
+        {
             EXPECT_TRUE(log.Contains(c.message)) << c.name;
+        }
         EXPECT_LE(level.Objects.size(), 1u) << c.name;
     }
 }

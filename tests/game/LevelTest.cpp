@@ -188,9 +188,13 @@ TEST_F(LevelSoundTest, VolumeFallsBetween400And500Pixels)
         level.QueueSound("A", 1000 + c.dx, 1000 + c.dy);
         level.Step();
         if (c.expected == nullptr)
+        {
             EXPECT_TRUE(rig.sound.calls.empty()) << c.dx << "," << c.dy;
+        }
         else
+        {
             EXPECT_EQ(rig.sound.calls, std::vector<std::string>{c.expected}) << c.dx << "," << c.dy;
+        }
         EXPECT_TRUE(level.SoundQueue.empty());
     }
 }

@@ -225,7 +225,9 @@ TEST(LightTest, TorchColoursByExtraValue)
         EXPECT_EQ(light.G > 0.0f, c.green) << c.extra;
         EXPECT_EQ(light.B > 0.0f, c.blue) << c.extra;
         if (c.extra == 1)
+        {
             EXPECT_GT(light.G, light.R);
+        }
     }
 }
 
