@@ -565,12 +565,18 @@ void GfxRenderer::Geometry(GfxTexture* texture, const SDL_Vertex vertices[4])
         alphaAnd &= vertices[i].color.a;
     ApplyBlend(texture, alphaAnd);
     SDL_Texture* sdl = texture != nullptr ? texture->Sdl : nullptr;
+    SDL_Vertex corners[4] = {vertices[0], vertices[1], vertices[2], vertices[3]};
     if (sdl != nullptr)
     {
         SDL_SetTextureColorMod(sdl, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdl, 255);
+        // SDL's software renderer copies an upright textured quad as a rectangle and
+        // then maps quarter-turned texture coordinates the wrong way round; a corner
+        // moved by a thousandth of a pixel keeps it on the triangle path.
+        if (software)
+            corners[3].position.x += 1.0f / 1024.0f;
     }
-    SDL_RenderGeometry(renderer, sdl, vertices, 4, kQuadIndices, 6);
+    SDL_RenderGeometry(renderer, sdl, corners, 4, kQuadIndices, 6);
 }
 
 void GfxRenderer::DrawLine(int x1, int y1, int x2, int y2, uint32_t color)

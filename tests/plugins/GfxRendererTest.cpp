@@ -205,6 +205,36 @@ TEST_F(GfxRendererTest, SectionsAndTilesFollowTheOrientationFlags)
     }
 }
 
+TEST_F(GfxRendererTest, QuadsTakeTheSelectedTextureOrNone)
+{
+    XTexture* picture = UploadArgb(4, 4,
+                                   {kRed, kRed, kGreen, kGreen, kRed, kRed, kGreen, kGreen, //
+                                    kBlue, kBlue, kYellow, kYellow, kBlue, kBlue, kYellow, kYellow});
+    ASSERT_NE(picture, nullptr);
+    Background(0xFF000000);
+    R().SetDrawMode(3);
+    // Corners given turned a quarter clockwise: the picture's top-left lands top-right.
+    const tQuadPosition turned[4] = {{50, 10}, {50, 30}, {30, 10}, {30, 30}};
+    const tQuadTexCoord uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const uint32_t white[4] = {kWhite, kWhite, kWhite, kWhite};
+    R().SetTexture(0, picture);
+    R().DrawQuad(turned, uv, white, 0);
+    // Without a texture the corner colours fill the quad.
+    R().SetTexture(0, nullptr);
+    const tQuadPosition plain[4] = {{60, 10}, {80, 10}, {60, 30}, {80, 30}};
+    const uint32_t colors[4] = {kRed, kRed, kBlue, kBlue};
+    R().DrawQuad(plain, nullptr, colors, 0);
+    auto shot = Capture(R(), folder);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(Rgb(*shot, 45, 15), 0xFF0000u);
+    EXPECT_EQ(Rgb(*shot, 45, 25), 0x00FF00u);
+    EXPECT_EQ(Rgb(*shot, 35, 15), 0x0000FFu);
+    EXPECT_EQ(Rgb(*shot, 35, 25), 0xFFFF00u);
+    EXPECT_TRUE(Near(Rgb(*shot, 70, 10), 0xFF0000, 16)) << Hex(Rgb(*shot, 70, 10));
+    EXPECT_TRUE(Near(Rgb(*shot, 70, 29), 0x0000FF, 16)) << Hex(Rgb(*shot, 70, 29));
+    EXPECT_EQ(Rgb(*shot, 81, 20), 0u);
+}
+
 TEST_F(GfxRendererTest, QuarterTurnedSectionTakesItsSizeSwapped)
 {
     // 4 x 2 pixels; turned a quarter it covers 2 x 4.
