@@ -653,7 +653,9 @@ public:
             }
             if (GameObject* key = Nearest([&](const GameObject* o) { return o->Type == OBJECT_KEY && usable(o); }, none))
             {
-                if (!Collect(key, [&] { return key->Removed; }))
+                // The level deletes a key once it is taken: watch the count instead.
+                const int32_t keys = game->Keys;
+                if (!Collect(key, [&] { return Game() && Game()->Keys > keys; }))
                     given_up.insert(key);
                 continue;
             }
