@@ -65,6 +65,15 @@ void Vesk::StartGame()
     if (!menu)
         LogError("Vesk::InitGame GSMenu is not a registered state class");
     m_StateManager.PushState(menu);
+
+    // "/showcase": the GUI widget showcase over the menu, for engine users.
+    if (HasSwitch("showcase"))
+    {
+        if (IGameState* showcase = CreateState("GSShowcase"))
+            m_StateManager.PushState(showcase);
+        else
+            LogError("Vesk::InitGame GSShowcase is not a registered state class");
+    }
 }
 
 void Vesk::SetDefaultKeyBindings()

@@ -199,3 +199,15 @@ TEST_F(MenuTest, QuitEndsTheProgram)
     rig.Tap(kSpace);
     EXPECT_TRUE(rig.app.IsQuitting());
 }
+
+TEST(MainMenu, ShowcaseSwitchOpensTheWidgetShowcaseOverTheMenu)
+{
+    GameStateRig rig;
+    rig.app.SetCommandLine("gloamrun /showcase");
+    rig.app.ParseCommandLine();
+    rig.app.StartGame();
+    const auto& states = rig.app.StateManager().States();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]->Name, "GSMenu");
+    EXPECT_EQ(states[1]->Name, "GSShowcase");
+}
