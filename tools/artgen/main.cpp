@@ -15,6 +15,7 @@
 // The output depends on nothing but this code; the generated files are kept in
 // the repository so that building the game needs no generator run.
 #include "Art.h"
+#include "game/TileCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,38 +30,6 @@ using namespace ArtGen;
 
 namespace
 {
-const char* const TileNames[31] = {"Tile.Floor.Gravel",
-                                   "Tile.Wall.Brick",
-                                   "Tile.Wall.SandStone",
-                                   "Tile.Wall.SandStone.Broken.1",
-                                   "Tile.Floor.Broken.SandStone",
-                                   "Tile.Door.V",
-                                   "Tile.Door.H",
-                                   "Tile.Black",
-                                   "Tile.Stairs.E",
-                                   "Tile.Stairs.W",
-                                   "Tile.Stairs.N",
-                                   "Tile.Stairs.S",
-                                   "Tile.Wall.1",
-                                   "Tile.Wall.2",
-                                   "Tile.Wall.3",
-                                   "Tile.Wall.4",
-                                   "Tile.Wall.5",
-                                   "Tile.Wall.6",
-                                   "Tile.Wall.7",
-                                   "Tile.Wall.8",
-                                   "Tile.Wall.9",
-                                   "Tile.Wall.10",
-                                   "Tile.Wall.11",
-                                   "Tile.Wall.12",
-                                   "Tile.Wall.13",
-                                   "Tile.Wall.14",
-                                   "Tile.Wall.15",
-                                   "Tile.Wall.16",
-                                   "Tile.Wall.Lightable.V",
-                                   "Tile.Wall.Lightable.H",
-                                   "Tile.Water"};
-
 const char* const EdgeNames[8] = {"TopLeft", "Top",        "TopRight", "Left",
                                   "Right",   "BottomLeft", "Bottom",   "BottomRight"};
 
@@ -127,7 +96,7 @@ std::vector<tSection> TileSections()
 {
     std::vector<tSection> sections;
     for (int i = 0; i < 31; ++i)
-        sections.push_back({TileNames[i], "Tiles", (i % 8) * 40, (i / 8) * 40, 40, 40});
+        sections.push_back({Gloamrun::TileName(i), "Tiles", (i % 8) * 40, (i / 8) * 40, 40, 40});
     return sections;
 }
 
