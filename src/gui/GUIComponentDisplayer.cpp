@@ -574,17 +574,22 @@ void GUIComponentDisplayer::Display()
     {
         // Nothing drawn is freed while the walk holds it; deletions wait for the end.
         DispatchScope scope;
-        SetupRenderState();
-        ClipStack.clear();
-        tRect area = ClientRect;
-        if (area.IsEmpty())
-            area = tRect{0, 0, ToGuiX(Renderer->Width()), ToGuiY(Renderer->Height())};
-        SetClipRect(area.Left, area.Top, area.Width(), area.Height());
-        SetOffset(0, 0);
-        DisplayBackground();
+        BeginFrame();
         DisplayChildren(this);
     }
     FlushDeletes();
+}
+
+void GUIComponentDisplayer::BeginFrame()
+{
+    SetupRenderState();
+    ClipStack.clear();
+    tRect area = ClientRect;
+    if (area.IsEmpty())
+        area = tRect{0, 0, ToGuiX(Renderer->Width()), ToGuiY(Renderer->Height())};
+    SetClipRect(area.Left, area.Top, area.Width(), area.Height());
+    SetOffset(0, 0);
+    DisplayBackground();
 }
 
 void GUIComponentDisplayer::DisplayInOrder(const std::vector<Component*>& first,
@@ -594,14 +599,7 @@ void GUIComponentDisplayer::DisplayInOrder(const std::vector<Component*>& first,
         return;
     {
         DispatchScope scope;
-        SetupRenderState();
-        ClipStack.clear();
-        tRect area = ClientRect;
-        if (area.IsEmpty())
-            area = tRect{0, 0, ToGuiX(Renderer->Width()), ToGuiY(Renderer->Height())};
-        SetClipRect(area.Left, area.Top, area.Width(), area.Height());
-        SetOffset(0, 0);
-        DisplayBackground();
+        BeginFrame();
 
         // Snapshot: drawing may add or take out top-level components; whatever is
         // gone by its turn is skipped.

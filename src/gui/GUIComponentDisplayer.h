@@ -175,6 +175,9 @@ public:
     void DrawBackgroundImage(const tBackgroundImage& image, int32_t x, int32_t y);
 
 protected:
+    // The start of every frame's drawing: render state, the whole area as clip,
+    // the first screen's background.
+    void BeginFrame();
     void OnWindowFrameEvent(const Brellik::tRenderFrameEvent& event);
     void AttachWindowFrame(Brellik::RenderFrame* frame);
     void DetachWindowFrame();
