@@ -369,12 +369,8 @@ public:
             if (IsDoor(type))
             {
                 // Walk into the door until it opens.
-                for (int i = 0; i < 300 && Alive() && IsDoor(Game()->World.Tile(target.X, target.Y).Type); ++i)
-                {
-                    const GameObject* p = Game()->Player;
-                    Steer(Facing(TileCentre(target.X) - p->X, TileCentre(target.Y) - p->Y), true);
-                    Frame();
-                }
+                WalkInto(TileCentre(target.X), TileCentre(target.Y), 300, 12.0,
+                         [&] { return !IsDoor(Game()->World.Tile(target.X, target.Y).Type); });
                 if (Alive() && IsDoor(Game()->World.Tile(target.X, target.Y).Type))
                 {
                     Note("door at " + Text(target) + " stays shut");
@@ -390,26 +386,20 @@ public:
     // Walks into the object (a torch) from the tile next to it until the test holds.
     bool Bump(const GameObject* object, const std::function<bool()>& done)
     {
-        for (int i = 0; i < 600 && Alive() && !done(); ++i)
-        {
-            const GameObject* p = Game()->Player;
-            Steer(Facing(object->X - p->X, object->Y - p->Y), true, 20.0);
-            Frame();
-        }
+        WalkInto(object->X, object->Y, 600, 20.0, done);
         rig.app.input.ReleaseAll();
         return done();
     }
 
-    // Turns on the spot to face the angle.
-    void Face(double angle)
+    // Walks at the point (into a door or a torch) until the test holds.
+    void WalkInto(int x, int y, int maxFrames, double tolerance, const std::function<bool()>& done)
     {
-        for (int i = 0; i < 400 && Alive(); ++i)
+        for (int i = 0; i < maxFrames && Alive() && !done(); ++i)
         {
-            if (Steer(angle, false))
-                break;
+            const GameObject* p = Game()->Player;
+            Steer(Facing(x - p->X, y - p->Y), true, tolerance);
             Frame();
         }
-        rig.app.input.ReleaseAll();
     }
 
     // Stands still (messages are still dismissed) for the given seconds.
