@@ -274,19 +274,30 @@ bool XML::Parse(const char* data, size_t length)
 
 bool XML::ParseDeclaration(const char* data, size_t length, size_t& consumed)
 {
-    // From the "!" to the first ">" outside square brackets (a DOCTYPE's internal
-    // subset holds ">" of its own).
-    int depth = 0;
-    size_t end = 0;
-    for (; end < length; ++end)
+    size_t end = length;
+    if (length >= 3 && std::memcmp(data, "!--", 3) == 0)
     {
-        const char c = data[end];
-        if (c == '[')
-            ++depth;
-        else if (c == ']')
-            --depth;
-        else if (c == '>' && depth == 0)
-            break;
+        // A comment is free text up to its "-->": brackets and ">" in it mean nothing.
+        const std::string_view rest(data + 3, length - 3);
+        const size_t close = rest.find("-->");
+        if (close != std::string_view::npos)
+            end = 3 + close + 2;
+    }
+    else
+    {
+        // From the "!" to the first ">" outside square brackets (a DOCTYPE's internal
+        // subset holds ">" of its own).
+        int depth = 0;
+        for (end = 0; end < length; ++end)
+        {
+            const char c = data[end];
+            if (c == '[')
+                ++depth;
+            else if (c == ']')
+                --depth;
+            else if (c == '>' && depth == 0)
+                break;
+        }
     }
     if (end == length)
     {
@@ -356,7 +367,8 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
     }
 
     element = std::make_unique<XMLElement>(
-        tokens.empty() ? std::string() : std::string(tag.substr(tokens[0].first, tokens[0].second - tokens[0].first)));
+        tokens.empty() ? std::string()
+                       : std::string(tag.substr(tokens[0].first, tokens[0].second - tokens[0].first)));
 
     // Tags with many attributes get an index, so repeated names stay cheap to find.
     constexpr size_t kIndexFrom = 16;

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <string>
 
 using Brellik::Strings::DecodeEntities;
@@ -65,7 +65,7 @@ TEST(XMLElement, ContentDecoding)
         const char* expected;
     };
     const Case cases[] = {
-        {"a&lt;b", "a<b"}, {"a;b", "a;b"},         {"&#65;x", "&#65;x"},       {"&a&b;c", "&ab;c"},
+        {"a&lt;b", "a<b"},  {"a;b", "a;b"},       {"&#65;x", "&#65;x"}, {"&a&b;c", "&ab;c"},
         {"x &amp y", "x "}, {"&amp;lt;", "&lt;"}, {"&AMP;&amp;", "&&"},
     };
     for (const Case& c : cases)
@@ -152,7 +152,8 @@ TEST(XML, AttributesQuotesAndContent)
     EXPECT_EQ(a->GetContent(), "hi");
     EXPECT_EQ(xml.FindElement("a"), a);
 
-    ASSERT_TRUE(Load(xml, "<r><a x=\"1\"   y='2'/><b v=\"&lt;b&gt;\" w='it\"s'/><c v=\"&lt;b&gt;\" z=\"\"/></r>"));
+    ASSERT_TRUE(
+        Load(xml, "<r><a x=\"1\"   y='2'/><b v=\"&lt;b&gt;\" w='it\"s'/><c v=\"&lt;b&gt;\" z=\"\"/></r>"));
     const XMLElement* r = Top(xml);
     ASSERT_EQ(r->Children().size(), 3u);
     EXPECT_EQ(r->Children()[0]->GetAttribute("x"), "1");
@@ -220,6 +221,28 @@ TEST(XML, DeclarationsAndComments)
     EXPECT_EQ(children[2]->GetName(), "r");
     ASSERT_EQ(children[2]->Children().size(), 1u);
 
+    // A comment runs to its "-->", whatever brackets or ">" it holds, also after the
+    // top element.
+    struct Case
+    {
+        const char* document;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {"<a></a><!-- see [1 -->", "!-- see [1 --"},
+        {"<a></a>\r\n<!-- ] -->\r\n", "!-- ] --"},
+        {"<!-- x > y --><a></a>", "!-- x > y --"},
+        {"<a><!-- <b> --></a>", "!-- <b> --"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        ASSERT_TRUE(Load(xml, c.document)) << c.document << "\n" << ::testing::PrintToString(log.Lines());
+        ASSERT_EQ(xml.Root().Children().size(), 2u) << c.document;
+        EXPECT_EQ(xml.Root().Children()[0]->GetContent(), c.comment) << c.document;
+        EXPECT_EQ(Top(xml)->GetName(), "a");
+    }
+
     // Loading again clears everything.
     ASSERT_TRUE(Load(xml, "<z></z>"));
     EXPECT_EQ(xml.Root().Children().size(), 1u);
@@ -250,7 +273,8 @@ TEST(XML, FailureMessages)
         // Cut off inside a tag, a CDATA section or a comment.
         {"<a></a><b", "Parse Error: Tag not closed b"},
         {"<a><![CDATA[x</a>", "Parse Error: Tag not closed ![CDATA[x</a>"},
-        {"<a></a><!-- [ -->", "Parse Error: Tag not closed !-- [ -->"},
+        {"<a></a><!-- [ --", "Parse Error: Tag not closed !-- [ --"},
+        {"<a></a><!-- x > y", "Parse Error: Tag not closed !-- x > y"},
         {"", "XML::Load no element found"},
         {"<!-- only -->", "XML::Load no element found"},
     };
