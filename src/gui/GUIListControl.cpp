@@ -588,6 +588,8 @@ LC_TEMPLATE void LC::WriteXML(XMLElement* element)
         return;
     element->SetAttribute("ItemHeight", IntToText(ItemHeight));
     element->SetAttribute("HeaderHeight", IntToText(HeaderHeight));
+    // The element may already describe columns (a copy of the one this was built from).
+    element->RemoveChildren("Column");
     for (const tListColumn& column : ColumnsInfo)
     {
         auto child = std::make_unique<XMLElement>("Column");

@@ -229,6 +229,23 @@ void XMLElement::MoveChildrenTo(XMLElement& other)
         other.AddChild(std::move(child));
 }
 
+void XMLElement::RemoveChildren(const std::string& wanted)
+{
+    XMLElement removed;
+    tChildren kept;
+    for (auto& child : children)
+    {
+        if (child->name == wanted)
+            removed.AddChild(std::move(child));
+        else
+        {
+            child->indexInParent = kept.size();
+            kept.push_back(std::move(child));
+        }
+    }
+    children = std::move(kept);
+}
+
 void XMLElement::Clear()
 {
     DeleteChildren();

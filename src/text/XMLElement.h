@@ -68,6 +68,8 @@ public:
     // Moves every child, in order, to the end of the other's children. Refused (no
     // change) when the other is this element or lies below it.
     void MoveChildrenTo(XMLElement& other);
+    // Deletes every direct child with that name; the others keep their order.
+    void RemoveChildren(const std::string& name);
 
     // Back to an empty element: name, content, flag, attributes and children dropped.
     void Clear();

@@ -143,4 +143,21 @@ TEST(WidgetListControlTest, OwnerDrawnRowsAndDescription)
     EXPECT_EQ(empty.ColumnsInfo[0].Name, "Level");
     EXPECT_EQ(empty.ColumnsInfo[0].Width, 180);
     EXPECT_EQ(empty.HeaderHeight, 16);
+
+    // Written back into a copy of its own description, the columns stay as they were.
+    auto second = std::make_unique<Brellik::Strings::XMLElement>("Column");
+    second->SetAttribute("ID", "7");
+    second->SetAttribute("Width", "40");
+    element.AddChild(std::move(second));
+    GUIListControl built(0, 0, 100, 100, 1);
+    built.ParseXML(&element, nullptr);
+    auto written = element.Clone();
+    built.WriteXML(written.get());
+    GUIListControl again(0, 0, 100, 100, 1);
+    again.ParseXML(written.get(), nullptr);
+    ASSERT_EQ(again.ColumnsInfo.size(), 2u);
+    EXPECT_EQ(again.ColumnsInfo[0].Name, "Level");
+    EXPECT_EQ(again.ColumnsInfo[0].RequestedWidth, -1);
+    EXPECT_EQ(again.ColumnsInfo[1].TextID, 7);
+    EXPECT_EQ(again.ColumnsInfo[1].Width, 40);
 }

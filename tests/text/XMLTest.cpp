@@ -138,6 +138,15 @@ TEST(XMLElement, AttributesAndTree)
     EXPECT_EQ(y->Next(), z);
     x->MoveChildrenTo(*y); // into its own subtree: refused
     EXPECT_EQ(y->GetParent(), x);
+
+    // Removing by name keeps the others in order and walkable.
+    other.AddChild(std::make_unique<XMLElement>("x"));
+    XMLElement* last = other.AddChild(std::make_unique<XMLElement>("last"));
+    other.RemoveChildren("x");
+    ASSERT_EQ(other.Children().size(), 2u);
+    EXPECT_EQ(other.Children()[0].get(), z);
+    EXPECT_EQ(other.Children()[1].get(), last);
+    EXPECT_EQ(z->Next(), last);
 }
 
 TEST(XML, AttributesQuotesAndContent)
