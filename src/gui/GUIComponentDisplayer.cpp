@@ -305,9 +305,11 @@ bool GUIComponentDisplayer::ProcessKeyboard(const ComponentEvent& event, bool& h
     {
         const bool backwards =
             InputService != nullptr ? InputService->IsShiftDown() : (event.Value & INPUT_EXTRA_SHIFT) != 0;
-        Component* next = nullptr;
-        if (focus->ParentComponent != nullptr)
-            next = focus->ParentComponent->NextFocusable(focus, backwards);
+        // The whole screen that holds the focus, depth-first: a plain group is no trap.
+        Component* screen = focus;
+        while (screen->ParentComponent != nullptr)
+            screen = screen->ParentComponent;
+        Component* next = screen != focus ? screen->NextFocusable(focus, backwards) : nullptr;
         if (next == nullptr || next == focus)
             next = NextFocusable(focus, backwards);
         if (next != nullptr && next != focus)

@@ -108,21 +108,26 @@ TEST(GUIDisplayerFocusTest, TabWrapsAndShiftTabGoesBack)
     auto* screen = f.AddProbe(nullptr, 0, 0, 800, 600, 0);
     EventProbe* a = f.AddProbe(screen, 0, 0, 10, 10);
     EventProbe* b = f.AddProbe(screen, 20, 0, 10, 10);
-    EventProbe* off = f.AddProbe(screen, 40, 0, 10, 10, 0); // not a tab stop
-    EventProbe* c = f.AddProbe(screen, 60, 0, 10, 10);
-    (void)off;
+    // A plain group (not a tab stop) with two tab stops: Tab walks into it and out again.
+    EventProbe* group = f.AddProbe(screen, 40, 0, 30, 10, 0);
+    EventProbe* g1 = f.AddProbe(group, 0, 0, 10, 10);
+    EventProbe* g2 = f.AddProbe(group, 20, 0, 10, 10);
+    EventProbe* c = f.AddProbe(screen, 80, 0, 10, 10);
+    // A second screen's tab stops are not part of the walk.
+    auto* other = f.AddProbe(nullptr, 0, 0, 800, 600, 0);
+    f.AddProbe(other, 0, 0, 10, 10);
     f.displayer.SetFocus(a);
-    Key(f.displayer, 15);
-    EXPECT_EQ(f.displayer.GetFocus(), b);
-    Key(f.displayer, 15);
-    EXPECT_EQ(f.displayer.GetFocus(), c);
-    Key(f.displayer, 15);
-    EXPECT_EQ(f.displayer.GetFocus(), a); // wrapped
+    for (EventProbe* expected : {b, g1, g2, c, a}) // wraps at the end
+    {
+        Key(f.displayer, 15);
+        EXPECT_EQ(f.displayer.GetFocus(), expected);
+    }
     input.shift = true;
-    Key(f.displayer, 15);
-    EXPECT_EQ(f.displayer.GetFocus(), c); // backwards, wrapped
-    Key(f.displayer, 15);
-    EXPECT_EQ(f.displayer.GetFocus(), b);
+    for (EventProbe* expected : {c, g2, g1, b}) // backwards, wrapped
+    {
+        Key(f.displayer, 15);
+        EXPECT_EQ(f.displayer.GetFocus(), expected);
+    }
     // Tab is consumed by the move: the focus never sees it.
     EXPECT_EQ(std::count(b->types.begin(), b->types.end(), CET_KEY_DOWN), 0);
 
