@@ -27,7 +27,9 @@ const std::string& AdvanceAnimation(const tAnimationTable& table, float elapsed,
     // Each pass of the loop below moves one frame on, so a huge elapsed time would
     // spin for long (or for ever, once subtracting a length no longer changes a
     // float). Whole cycles of an animation whose frames all advance change nothing:
-    // drop them first.
+    // drop them first, but keep one when the time is an exact multiple, since a
+    // cycle from a frame's start ends at the end of the frame before, not at the
+    // start again.
     if (std::isnan(elapsed))
         elapsed = 0.0f;
     double cycle = 0.0;
@@ -38,7 +40,10 @@ const std::string& AdvanceAnimation(const tAnimationTable& table, float elapsed,
         cycle += frame.Length;
     }
     if (allAdvance && elapsed > cycle)
-        elapsed = static_cast<float>(std::fmod(static_cast<double>(elapsed), cycle));
+    {
+        const double rest = std::fmod(static_cast<double>(elapsed), cycle);
+        elapsed = static_cast<float>(rest > 0.0 ? rest : cycle);
+    }
 
     for (;;)
     {

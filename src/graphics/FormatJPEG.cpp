@@ -38,7 +38,7 @@ void JpegOutputMessage(j_common_ptr info)
 
 // Decodes into image (R8G8B8). Objects with destructors live outside, since a
 // libjpeg error comes back by longjmp; the image's pixels are freed by its owner.
-bool DecodeJpeg(std::FILE* file, const uint8_t* data, size_t size, ImageData& image)
+bool DecodeJpeg(const uint8_t* data, size_t size, ImageData& image)
 {
     jpeg_decompress_struct info;
     tJpegError error;
@@ -53,10 +53,7 @@ bool DecodeJpeg(std::FILE* file, const uint8_t* data, size_t size, ImageData& im
         return false;
     }
     jpeg_create_decompress(&info);
-    if (file)
-        jpeg_stdio_src(&info, file);
-    else
-        jpeg_mem_src(&info, const_cast<uint8_t*>(data), static_cast<unsigned long>(size));
+    jpeg_mem_src(&info, const_cast<uint8_t*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (info.num_components != 1 && info.num_components != 3)
     {
@@ -154,23 +151,19 @@ bool CFormatJPG::Save(const std::string&, const ImageData*, int)
     return false;
 }
 
+// Read whole through FileStream, so the path rules are those of every other reader;
+// the file size also bounds the pixels the file may ask for.
 std::unique_ptr<ImageSet> CFormatJPG::LoadSet(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    std::vector<uint8_t> bytes;
+    if (!FormatDetail::ReadWholeFile("CFormatJPG::Load", path, bytes))
+        return nullptr;
+    if (bytes.empty())
     {
-        LogError("CFormatJPG::Load cannot open %s", path.c_str());
+        LogError("CFormatJPG::Load  %s is empty", path.c_str());
         return nullptr;
     }
-    // The file size bounds the pixels a file may ask for, as for memory input.
-    long fileSize = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        fileSize = std::ftell(file);
-    std::rewind(file);
-    auto image = std::make_unique<ImageData>();
-    const bool ok = DecodeJpeg(file, nullptr, fileSize > 0 ? static_cast<size_t>(fileSize) : 0, *image);
-    std::fclose(file);
-    return ok ? WrapImage(std::move(image)) : nullptr;
+    return LoadFromMemory(bytes.data(), bytes.size());
 }
 
 std::unique_ptr<ImageSet> CFormatJPG::LoadFromMemory(const uint8_t* data, size_t size)
@@ -178,6 +171,6 @@ std::unique_ptr<ImageSet> CFormatJPG::LoadFromMemory(const uint8_t* data, size_t
     if (!data || size == 0)
         return nullptr;
     auto image = std::make_unique<ImageData>();
-    return DecodeJpeg(nullptr, data, size, *image) ? WrapImage(std::move(image)) : nullptr;
+    return DecodeJpeg(data, size, *image) ? WrapImage(std::move(image)) : nullptr;
 }
 } // namespace Brellik::Graphic

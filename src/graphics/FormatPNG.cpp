@@ -55,10 +55,9 @@ void PngReadMemory(png_structp png, png_bytep out, png_size_t count)
     input->position += count;
 }
 
-// Reads the image with libpng from a stdio file (8 signature bytes already read)
-// or from memory. A libpng error jumps back here; everything is then released and
-// the load fails.
-bool ReadPng(std::FILE* file, tPngInput& input, tPngResult& result)
+// Reads the image with libpng from memory (8 signature bytes already checked).
+// A libpng error jumps back here; everything is then released and the load fails.
+bool ReadPng(tPngInput& input, tPngResult& result)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, PngError, PngWarning);
     if (!png)
@@ -89,10 +88,7 @@ bool ReadPng(std::FILE* file, tPngInput& input, tPngResult& result)
                                        "sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt\0";
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnored, static_cast<int>(sizeof(kIgnored) / 5));
-    if (file)
-        png_init_io(png, file);
-    else
-        png_set_read_fn(png, &input, PngReadMemory);
+    png_set_read_fn(png, &input, PngReadMemory);
     png_set_sig_bytes(png, 8);
     png_read_info(png, info);
 
@@ -244,28 +240,19 @@ bool CFormatPNG::Save(const std::string&, const ImageData*, int)
     return false;
 }
 
+// The file is read whole through FileStream, so it takes the same paths as every
+// other reader (either separator, UTF-8 names).
 std::unique_ptr<ImageSet> CFormatPNG::LoadSet(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-    {
-        LogError("CFormatPNG::Load cannot open %s", path.c_str());
+    std::vector<uint8_t> bytes;
+    if (!FormatDetail::ReadWholeFile("CFormatPNG::Load", path, bytes))
         return nullptr;
-    }
-    uint8_t signature[8] = {};
-    if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
     {
         LogError("CFormatPNG::Load  %s is not a PNG file", path.c_str());
-        std::fclose(file);
         return nullptr;
     }
-    tPngInput input;
-    tPngResult result;
-    const bool ok = ReadPng(file, input, result);
-    std::fclose(file);
-    std::unique_ptr<ImageSet> set = ok ? BuildSet(result) : nullptr;
-    std::free(result.pixels);
-    return set;
+    return LoadFromMemory(bytes.data(), bytes.size());
 }
 
 std::unique_ptr<ImageSet> CFormatPNG::LoadFromMemory(const uint8_t* data, size_t size)
@@ -280,7 +267,7 @@ std::unique_ptr<ImageSet> CFormatPNG::LoadFromMemory(const uint8_t* data, size_t
     input.size = size;
     input.position = 8;
     tPngResult result;
-    const bool ok = ReadPng(nullptr, input, result);
+    const bool ok = ReadPng(input, result);
     std::unique_ptr<ImageSet> set = ok ? BuildSet(result) : nullptr;
     std::free(result.pixels);
     return set;

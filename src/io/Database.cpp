@@ -157,6 +157,10 @@ void SimpleTable::RemoveEntry(int32_t index)
             texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
+// A body cut off or damaged part way keeps what was read before the damage: every
+// set read so far stays, its missing texts empty, and the load still fails. The
+// declared count fills a set only when the file proved it (a whole set was read) or
+// it is small; otherwise a lying count could make a tiny file fill gigabytes.
 bool SimpleTable::LoadBody(IIOStream& stream)
 {
     sets.clear();
@@ -164,40 +168,61 @@ bool SimpleTable::LoadBody(IIOStream& stream)
         return !stream.IsEnd();
     const uint32_t setCount = stream.ReadU32();
     const uint32_t entryCount = stream.ReadU32();
-    // Every set needs its identifier and a length field per entry.
-    if (stream.IsEnd() || !CountFits(stream, setCount, 4 + 4 * uint64_t(entryCount)))
+    if (stream.IsEnd())
         return false;
-    for (uint32_t s = 0; s < setCount; ++s)
+    bool intact = true;
+    bool wholeSetRead = false;
+    size_t longest = 0;
+    for (uint32_t s = 0; s < setCount && intact; ++s)
     {
-        tSet& texts = sets[stream.ReadU32()];
+        const uint32_t id = stream.ReadU32();
+        if (stream.IsEnd())
+        {
+            intact = false;
+            break;
+        }
+        tSet& texts = sets[id];
         texts.clear();
-        texts.resize(entryCount);
-        for (std::string& text : texts)
+        std::string text;
+        for (uint32_t e = 0; e < entryCount; ++e)
+        {
             if (!ReadText(stream, text))
             {
-                sets.clear();
-                return false;
+                intact = false;
+                break;
             }
+            texts.push_back(std::move(text));
+        }
+        wholeSetRead = wholeSetRead || intact;
+        longest = std::max(longest, texts.size());
     }
+    const size_t filled = wholeSetRead || entryCount <= MaxUnprovenEntries ? entryCount : longest;
+    for (auto& [id, texts] : sets)
+        texts.resize(filled);
     SelectFirstSet();
-    return true;
+    return intact;
 }
 
 bool SimpleTable::LoadOldBody(IIOStream& stream)
 {
     sets.clear();
     const uint32_t count = stream.ReadU32();
-    if (stream.IsEnd() || !CountFits(stream, count, 8))
+    if (stream.IsEnd())
         return false;
     tSet& texts = sets[0];
-    texts.resize(count);
+    std::string text;
     std::string dropped;
-    for (std::string& text : texts)
-        if (!ReadText(stream, text) || !ReadText(stream, dropped))
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const bool read = ReadText(stream, text);
+        if (read)
+            texts.push_back(std::move(text));
+        if (!read || !ReadText(stream, dropped))
         {
-            sets.clear();
+            texts.resize(count <= MaxUnprovenEntries ? count : texts.size());
             return false;
         }
+    }
     return true;
 }
 
@@ -302,6 +327,8 @@ void KeyTable::RemoveKey(const std::string& key)
             --index;
 }
 
+// As for simple tables, a damaged body keeps the sets and keys read before the
+// damage; a key whose text is missing reads as empty.
 bool KeyTable::LoadBody(IIOStream& stream)
 {
     sets.clear();
@@ -310,30 +337,37 @@ bool KeyTable::LoadBody(IIOStream& stream)
         return !stream.IsEnd();
     const uint32_t setCount = stream.ReadU32();
     const uint32_t keyCount = stream.ReadU32();
-    // Every set needs its identifier and two length fields per key.
-    if (stream.IsEnd() || !CountFits(stream, setCount, 4 + 8 * uint64_t(keyCount)))
+    if (stream.IsEnd())
         return false;
     std::string key;
     std::string text;
-    for (uint32_t s = 0; s < setCount; ++s)
+    bool intact = true;
+    for (uint32_t s = 0; s < setCount && intact; ++s)
     {
-        tSet& rows = sets[stream.ReadU32()];
-        rows.clear();
-        rows.reserve(keyCount);
-        for (uint32_t k = 0; k < keyCount; ++k)
+        const uint32_t id = stream.ReadU32();
+        if (stream.IsEnd())
         {
-            if (!ReadText(stream, key) || !ReadText(stream, text))
+            intact = false;
+            break;
+        }
+        tSet& rows = sets[id];
+        rows.clear();
+        // Keys of a later set that its damage cut off have no row there, which reads
+        // as empty.
+        for (uint32_t k = 0; k < keyCount && intact; ++k)
+        {
+            if (!ReadText(stream, key))
             {
-                sets.clear();
-                keys.clear();
-                return false;
+                intact = false;
+                break;
             }
+            intact = ReadText(stream, text);
             keys[key] = static_cast<uint32_t>(rows.size());
-            rows.push_back(std::move(text));
+            rows.push_back(intact ? std::move(text) : std::string());
         }
     }
     SelectFirstSet();
-    return true;
+    return intact;
 }
 
 void KeyTable::SaveBody(IIOStream& stream) const

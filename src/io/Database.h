@@ -79,6 +79,9 @@ class SimpleTable : public Table
 {
 public:
     static constexpr uint32_t BodyFormat = 1;
+    // The most entries a damaged body's declared count may fill with empty texts
+    // when no whole set proved it.
+    static constexpr uint32_t MaxUnprovenEntries = 65536;
 
     uint32_t GetCount() const override;
     // Replaces an entry; an index equal to the count appends to every set.

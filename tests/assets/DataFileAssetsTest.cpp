@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace Vantor::Asset;
@@ -312,6 +313,7 @@ TEST(AdvanceAnimationTest, Cases)
         {"then any time moves on", {0, 0, 100}, 1, "b", 1, 1},
         {"last frame wraps to the first", {0, 2, 90}, 30, "a", 0, 20},
         {"whole cycles", {0, 1, 10}, 3000 + 20, "b", 1, 30},
+        {"an exact multiple of the cycle ends a frame", {0, 0, 0}, 600, "c", 2, 100},
         {"frame past the end restarts", {0, 9, 0}, 10, "a", 0, 10},
         {"stops on a never-advancing frame", {1, 0, 50}, 500, "stop", 1, 0},
         {"a never-advancing frame stays", {1, 1, 0}, 500, "stop", 1, 0},
@@ -334,5 +336,40 @@ TEST(AdvanceAnimationTest, Cases)
         EXPECT_EQ(section, c.section);
         EXPECT_EQ(pos.Frame, c.frame);
         EXPECT_NEAR(pos.Time, c.time, 1e-3);
+    }
+}
+
+// A time longer than a cycle skips whole cycles at once; it must land where
+// advancing a frame's length at a time does.
+TEST(AdvanceAnimationTest, SkippingCyclesLandsWhereSteppingDoes)
+{
+    tAnimationTable table(2);
+    table[0].Frames = {{"a", 100}, {"b", 100}, {"c", 100}};
+    table[1].Frames = {{"p", 40}, {"q", 70}, {"r", 15}};
+
+    struct Case
+    {
+        tAnimationPos start;
+        float elapsed;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 600}, {{0, 0, 0}, 300 * 7}, {{0, 0, 0}, 601},  {{0, 0, 0}, 599},
+        {{0, 1, 0}, 900}, {{0, 2, 100}, 300},   {{0, 2, 50}, 650}, {{0, 1, 10}, 3020},
+        {{1, 0, 0}, 250}, {{1, 1, 70}, 375},    {{1, 2, 3}, 1253}, {{1, 0, 0}, 125 * 9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "animation " << c.start.AnimationId << " frame " << c.start.Frame
+                                          << " time " << c.start.Time << " + " << c.elapsed);
+        tAnimationPos skipped = c.start;
+        const std::string section = AdvanceAnimation(table, c.elapsed, skipped);
+        // Steps of 10 ms never exceed a cycle, so nothing is skipped.
+        tAnimationPos stepped = c.start;
+        std::string steppedSection;
+        for (float left = c.elapsed; left > 0; left -= 10)
+            steppedSection = AdvanceAnimation(table, std::min(left, 10.0f), stepped);
+        EXPECT_EQ(section, steppedSection);
+        EXPECT_EQ(skipped.Frame, stepped.Frame);
+        EXPECT_NEAR(skipped.Time, stepped.Time, 1e-3);
     }
 }

@@ -105,3 +105,22 @@ TEST(StandardFormatsFixtures, ImageMagickFilesDecodeToThePixelsItReports)
         }
     }
 }
+
+// Every reader opens its file through the same path handling: a backslash separates
+// folders as a slash does.
+TEST(StandardFormatsFixtures, EveryReaderTakesBackslashSeparatedPaths)
+{
+    ImageFormatManager& manager = ImageFormatManager::Instance();
+    std::string backslashed = kDir;
+    backslashed.back() = '\\';
+    for (const tFixture& fx : kFixtures)
+    {
+        SCOPED_TRACE(fx.file);
+        IAbstractFormat* format = nullptr;
+        std::unique_ptr<ImageSet> set = manager.LoadSet(backslashed + fx.file, &format);
+        ASSERT_TRUE(set);
+        ASSERT_TRUE(format);
+        EXPECT_EQ(format->GetName(), fx.format);
+        EXPECT_EQ(set->frames.front().layers.front().image->format, fx.pixelFormat);
+    }
+}

@@ -383,8 +383,75 @@ TEST(DatabaseTest, HostileCountsAndLengthsFailCleanly)
         {
             EXPECT_EQ(one->GetText(0), "kept");
         }
+        // A damaged table keeps no more entries than a plausible count claims.
         for (const auto& [name, table] : file.db.Tables())
-            EXPECT_LE(table->GetCount(), 1u);
+            EXPECT_LE(table->GetCount(), 2u);
+    }
+}
+
+// A file cut at any byte keeps every text that lies wholly before the cut; the rest
+// of a set already begun reads as empty, and the load still fails with a message.
+TEST(DatabaseTest, CutFileKeepsWhatWasReadBeforeTheCut)
+{
+    struct tText
+    {
+        const char* table;
+        uint32_t set;
+        int32_t entry; // index, or key for the key table
+        std::string text;
+        size_t end = 0; // offset just past the text in the file
+    };
+    std::vector<tText> texts = {
+        {"GUI", 3, 0, "Start"},         {"GUI", 3, 1, "Options"},   {"GUI", 3, 2, "Quit"},
+        {"GUI", 5, 0, "Starten"},       {"GUI", 5, 1, "Optionen"},  {"GUI", 5, 2, "Beenden"},
+        {"Story", 3, 12, "A door"},     {"Story", 3, 40, "A lamp"}, {"Story", 5, 12, "Eine Tuer"},
+        {"Story", 5, 40, "Eine Lampe"},
+    };
+    Bytes b = Header(4, 2);
+    b.U32(0).Str("GUI").U32(SimpleTable::BodyFormat).U32(2).U32(3);
+    for (uint32_t set : {3u, 5u})
+    {
+        b.U32(set);
+        for (tText& t : texts)
+            if (t.table == std::string("GUI") && t.set == set)
+                t.end = b.Str(t.text).data.size();
+    }
+    b.U32(1).Str("Story").U32(KeyTable::BodyFormat).U32(2).U32(2);
+    for (uint32_t set : {3u, 5u})
+    {
+        b.U32(set);
+        for (tText& t : texts)
+            if (t.table == std::string("Story") && t.set == set)
+                t.end = b.Str(std::to_string(t.entry)).Str(t.text).data.size();
+    }
+    ASSERT_TRUE(Loaded(b).ok);
+
+    const size_t headerEnd = Header(4, 2).data.size();
+    for (size_t cut = headerEnd; cut < b.data.size(); ++cut)
+    {
+        SCOPED_TRACE(::testing::Message() << "cut at " << cut << " of " << b.data.size());
+        Bytes shortened;
+        shortened.data.assign(b.data.begin(), b.data.begin() + static_cast<std::ptrdiff_t>(cut));
+        LogCapture log;
+        Loaded file(shortened);
+        EXPECT_FALSE(file.ok);
+        EXPECT_TRUE(log.Contains("[Error]Database::Load"));
+        for (const tText& t : texts)
+        {
+            SCOPED_TRACE(t.text);
+            Table* table = file.db.FindTable(t.table);
+            const bool whole = t.end <= cut;
+            if (table == nullptr || !table->HasSet(t.set))
+            {
+                EXPECT_FALSE(whole);
+                continue;
+            }
+            if (table->GetType() == 0)
+            {
+                EXPECT_EQ(table->GetCount(), 3u);
+            }
+            EXPECT_EQ(table->GetText(t.entry, t.set), whole ? t.text : std::string());
+        }
     }
 }
 
