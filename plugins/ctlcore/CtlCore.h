@@ -16,7 +16,7 @@
 #pragma once
 
 #include "KeyCodes.h"
-#include "framework/XInput.h"
+#include "framework/interfaces/XInput.h"
 
 #include <bitset>
 

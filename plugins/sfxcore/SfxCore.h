@@ -7,7 +7,7 @@
 #pragma once
 
 #include "SoundSample.h"
-#include "framework/XSound.h"
+#include "framework/interfaces/XSound.h"
 
 #include <memory>
 #include <vector>

@@ -9,7 +9,7 @@
 // A value whose four bytes are missing reads as 0 (a flag as false).
 #pragma once
 
-#include "framework/KeyBindings.h"
+#include "framework/interfaces/KeyBindings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/CGSDone.h"
 
 #include "assets/FrameLookups.h"
-#include "framework/XRenderer.h"
+#include "framework/interfaces/XRenderer.h"
 
 namespace
 {

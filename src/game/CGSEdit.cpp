@@ -2,8 +2,8 @@
 
 #include "assets/FrameLookups.h"
 #include "core/Log.h"
-#include "framework/XInput.h"
-#include "framework/XRenderer.h"
+#include "framework/interfaces/XInput.h"
+#include "framework/interfaces/XRenderer.h"
 #include "game/GameObject.h"
 #include "game/MenuList.h"
 #include "game/TileCatalogue.h"

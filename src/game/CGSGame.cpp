@@ -2,9 +2,9 @@
 
 #include "assets/FrameLookups.h"
 #include "core/Environment.h"
-#include "framework/KeyBindings.h"
-#include "framework/XRenderer.h"
-#include "framework/XSound.h"
+#include "framework/interfaces/KeyBindings.h"
+#include "framework/interfaces/XRenderer.h"
+#include "framework/interfaces/XSound.h"
 #include "game/Controllers.h"
 #include "game/GameObject.h"
 #include "game/MenuList.h"

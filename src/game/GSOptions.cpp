@@ -3,9 +3,9 @@
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "framework/CXFrameApp.h"
-#include "framework/XMusic.h"
-#include "framework/XRenderer.h"
-#include "framework/XSound.h"
+#include "framework/interfaces/XMusic.h"
+#include "framework/interfaces/XRenderer.h"
+#include "framework/interfaces/XSound.h"
 #include "gui/GUIComponent.h"
 #include "text/TextFormat.h"
 

@@ -2,8 +2,8 @@
 
 #include "assets/FrameLookups.h"
 #include "core/Environment.h"
-#include "framework/XRenderer.h"
-#include "framework/XSound.h"
+#include "framework/interfaces/XRenderer.h"
+#include "framework/interfaces/XSound.h"
 #include "game/GameObject.h"
 #include "game/TileCatalogue.h"
 

@@ -7,8 +7,8 @@
 // 40 tx ... 40 tx + 39 and 40 ty ... 40 ty + 39.
 #pragma once
 
-#include "framework/Geometry.h"
-#include "framework/RenderTypes.h"
+#include "framework/interfaces/Geometry.h"
+#include "framework/interfaces/RenderTypes.h"
 #include "framework/TileLayer2D.h"
 
 #include <cstdint>

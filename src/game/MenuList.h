@@ -6,7 +6,7 @@
 // bound to one of the five actions.
 #pragma once
 
-#include "framework/XInput.h"
+#include "framework/interfaces/XInput.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
-#include "framework/XRenderer.h"
+#include "framework/interfaces/XRenderer.h"
 #include "gui/GUIScreen.h"
 
 #include <algorithm>

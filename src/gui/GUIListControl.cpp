@@ -1,6 +1,6 @@
 #include "gui/GUIListControl.h"
 
-#include "framework/XRenderer.h"
+#include "framework/interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "io/Database.h"
 #include "text/NumberText.h"

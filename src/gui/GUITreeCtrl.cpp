@@ -1,6 +1,6 @@
 #include "gui/GUITreeCtrl.h"
 
-#include "framework/XRenderer.h"
+#include "framework/interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "gui/GUIComponent.h"
 #include "text/NumberText.h"

@@ -4,10 +4,10 @@
 #include "SoundTestSupport.h"
 #include "core/Environment.h"
 #include "framework/CXFrameApp.h"
-#include "framework/XMusic.h"
-#include "framework/XNullMusic.h"
-#include "framework/XNullSound.h"
-#include "framework/XSound.h"
+#include "framework/interfaces/XMusic.h"
+#include "framework/interfaces/XNullMusic.h"
+#include "framework/interfaces/XNullSound.h"
+#include "framework/interfaces/XSound.h"
 
 #include <gtest/gtest.h>
 

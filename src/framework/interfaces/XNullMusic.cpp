@@ -1,4 +1,4 @@
-#include "framework/XNullMusic.h"
+#include "framework/interfaces/XNullMusic.h"
 
 XNullMusic& XNullMusic::Instance()
 {
