@@ -1,0 +1,40 @@
+# Shared part of the mingw-w64 toolchain files. VANTOR_MINGW_ARCH is i686 or x86_64.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${VANTOR_MINGW_ARCH})
+set(_triple ${VANTOR_MINGW_ARCH}-w64-mingw32)
+set(CMAKE_C_COMPILER ${_triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${_triple}-g++-posix)
+set(CMAKE_RC_COMPILER ${_triple}-windres)
+set(CMAKE_AR ${_triple}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB ${_triple}-gcc-ranlib-posix CACHE FILEPATH "")
+
+# The cross-built libraries: every package prefix of this architecture in the
+# cache that cmake/windeps.sh fills (it keeps one version per package).
+if(DEFINED ENV{GLOAMRUN_WINDEPS})
+  set(_windeps $ENV{GLOAMRUN_WINDEPS})
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+  set(_windeps $ENV{XDG_CACHE_HOME}/gloamrun-windeps)
+else()
+  set(_windeps $ENV{HOME}/.cache/gloamrun-windeps)
+endif()
+file(GLOB _prefixes LIST_DIRECTORIES true ${_windeps}/${VANTOR_MINGW_ARCH}/*)
+set(VANTOR_WINDEPS_PREFIXES)
+set(_pc)
+foreach(p ${_prefixes})
+  if(EXISTS ${p}/.built)
+    list(APPEND VANTOR_WINDEPS_PREFIXES ${p})
+    list(APPEND _pc ${p}/lib/pkgconfig)
+  endif()
+endforeach()
+
+set(CMAKE_FIND_ROOT_PATH /usr/${_triple} ${VANTOR_WINDEPS_PREFIXES})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# pkg-config sees only the cross-built packages, never the host's.
+string(REPLACE ";" ":" _pc "${_pc}")
+set(ENV{PKG_CONFIG_LIBDIR} "${_pc}")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Cross-builds the libraries the Windows build needs (zlib, libpng, libjpeg-turbo,
+# FreeType, SDL2, SDL2_mixer, SDL2_ttf) from Debian's source packages with mingw-w64.
+#
+#   cmake/windeps.sh i686|x86_64
+#
+# Sources come from a private apt state whose only entry is a deb-src line for the
+# main suite of the system's own Debian mirror (the security suite's source files are
+# not served, so every package is pinned to the main suite's version). Each package
+# is installed into its own prefix <cache>/<arch>/<package>-<version>; a prefix with
+# a .built stamp is reused, so a second run only reads the package lists.
+# The cache is $GLOAMRUN_WINDEPS, else $XDG_CACHE_HOME/gloamrun-windeps, else
+# ~/.cache/gloamrun-windeps. The toolchain files find the prefixes there.
+set -euo pipefail
+
+arch=${1:?usage: windeps.sh i686|x86_64}
+case "$arch" in i686 | x86_64) ;; *) echo "windeps: unknown architecture $arch" >&2; exit 2 ;; esac
+here=$(cd "$(dirname "$0")" && pwd)
+cache=${GLOAMRUN_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/gloamrun-windeps}
+jobs=${WINDEPS_JOBS:-2}
+mkdir -p "$cache/$arch" "$cache/src" "$cache/apt"
+
+# ---- private apt state with one deb-src entry ------------------------------
+aptdir=$cache/apt
+apt_opts=(-o "Dir::Etc::SourceList=$aptdir/sources.list" -o "Dir::Etc::SourceParts=$aptdir/none"
+  -o "Dir::State::Lists=$aptdir/lists" -o "Dir::Cache=$aptdir/cache" -o "Dir::State::status=/var/lib/dpkg/status"
+  -o "APT::Sandbox::User=$(id -un)" -o "Debug::NoLocking=1")
+
+main_suite_uri() { # codename: the first URI that serves the main suite
+  local codename=$1 f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    # deb822 paragraphs: print the URIs of a paragraph whose Suites list the codename
+    awk -v s="$codename" 'BEGIN{RS="";FS="\n"} {
+      uris="";ok=0
+      for(i=1;i<=NF;i++){ if($i ~ /^URIs:/){sub(/^URIs:[ \t]*/,"",$i);uris=$i}
+        if($i ~ /^Suites:/){n=split($i,a,/[ \t]+/);for(j=2;j<=n;j++) if(a[j]==s) ok=1} }
+      if(ok && uris!=""){split(uris,u,/[ \t]+/);print u[1];exit}
+    }' "$f"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    awk -v s="$codename" '$1=="deb" { i=2; if($2 ~ /^\[/){while($i !~ /\]$/) i++; i++}
+      if($(i+1)==s){print $i;exit} }' "$f"
+  done
+}
+
+ensure_apt() {
+  [ -s "$aptdir/sources.list" ] && ls "$aptdir"/lists/*Sources* >/dev/null 2>&1 && return 0
+  local codename uri
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  uri=$(main_suite_uri "$codename" | head -n1)
+  [ -n "$uri" ] || { echo "windeps: no Debian source list serves $codename" >&2; exit 1; }
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $codename main" >"$aptdir/sources.list"
+  mkdir -p "$aptdir/none" "$aptdir/lists/partial" "$aptdir/cache/archives/partial"
+  echo "windeps: deb-src $uri $codename main"
+  apt-get "${apt_opts[@]}" -qq update
+}
+
+src_version() { # source package name -> version in the main suite
+  apt-cache "${apt_opts[@]}" showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -V | tail -n1
+}
+
+fetch() { # package version -> unpacked source folder (printed)
+  local pkg=$1 ver=$2 dir=$cache/src/$1-${2#*:}
+  if [ ! -f "$dir/.unpacked" ]; then
+    rm -rf "$dir" && mkdir -p "$dir"
+    (cd "$dir" && apt-get "${apt_opts[@]}" -qq source --only-source "$pkg=$ver" >/dev/null)
+    touch "$dir/.unpacked"
+  fi
+  find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
+}
+
+prefixes() { # the built prefixes of this architecture, as a CMake list
+  local p out=""
+  for p in "$cache/$arch"/*/; do [ -f "$p.built" ] && out+="${out:+;}${p%/}"; done
+  echo "$out"
+}
+
+build() { # package, cmake options...
+  local pkg=$1; shift
+  local ver prefix srcdir bdir
+  ver=$(src_version "$pkg")
+  [ -n "$ver" ] || { echo "windeps: $pkg has no source in the main suite" >&2; exit 1; }
+  prefix=$cache/$arch/$pkg-${ver#*:}
+  if [ -f "$prefix/.built" ]; then
+    echo "windeps: $arch $pkg $ver (cached)"
+    return 0
+  fi
+  echo "windeps: $arch $pkg $ver: building"
+  srcdir=$(fetch "$pkg" "$ver")
+  if declare -F "prepare_${pkg//[-.]/_}" >/dev/null; then "prepare_${pkg//[-.]/_}" "$srcdir"; fi
+  bdir=$cache/build/$arch/$pkg-${ver#*:}
+  rm -rf "$bdir" "$prefix"
+  mkdir -p "$(dirname "$bdir")"
+  # Only one version of a package stays: the toolchain files take every prefix.
+  find "$cache/$arch" -mindepth 1 -maxdepth 1 -name "$pkg-[0-9]*" -exec rm -rf {} +
+  nice -n 19 cmake -S "$srcdir" -B "$bdir" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$here/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON "$@" >"$bdir.log" 2>&1 ||
+    { tail -n 30 "$bdir.log" >&2; exit 1; }
+  nice -n 19 cmake --build "$bdir" -j "$jobs" >>"$bdir.log" 2>&1 &&
+    cmake --install "$bdir" >>"$bdir.log" 2>&1 ||
+    { tail -n 30 "$bdir.log" >&2; exit 1; }
+  touch "$prefix/.built"
+  rm -rf "$bdir"
+}
+
+# Debian's zlib source leaves out win32/; its CMake build wants a version resource.
+prepare_zlib() {
+  [ -s "$1/win32/zlib1.rc" ] && return 0
+  mkdir -p "$1/win32" && printf '1 VERSIONINFO\nFILEVERSION 1,0,0,0\nBEGIN\nEND\n' >"$1/win32/zlib1.rc"
+}
+
+ensure_apt
+build zlib
+build libpng1.6 -DPNG_STATIC=OFF -DPNG_TESTS=OFF
+build libjpeg-turbo -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DENABLE_STATIC=OFF
+build freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON
+build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF
+# The game plays WAV effects and Ogg Vorbis music: SDL2_mixer's own stb_vorbis, nothing else.
+build libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=STB \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
+build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+echo "windeps: $arch ready in $cache/$arch"
