@@ -28,6 +28,8 @@ std::vector<Canvas> MakeTiles();
 // Object pictures and animations.
 std::vector<tSprite> MakeObjectPictures();
 std::vector<tAnimation> MakeAnimations();
+// One frame of the portal's animation on a square of `size` pixels (128 in the game).
+Canvas Portal(int frame, int frames, int size);
 // The GUI skin: raised pieces 0..7 then sunken pieces 0..7, in the order
 // top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
 std::vector<Canvas> MakeGuiPieces(int size);

@@ -336,44 +336,6 @@ Canvas Shadow(int frame, int frames)
     return c;
 }
 
-// The portal: a ring of light with three spiral arms turning around a dark heart.
-Canvas Portal(int frame, int frames)
-{
-    Canvas c(128, 128);
-    const float phase = 2 * Pi * frame / frames;
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x)
-        {
-            const float dx = x + 0.5f - 64, dy = y + 0.5f - 64;
-            const float d = std::hypot(dx, dy);
-            const float angle = std::atan2(dy, dx);
-            const float ring = std::exp(-((d - 44) * (d - 44)) / (2 * 9.0f * 9.0f));
-            const float arms = 0.5f + 0.5f * std::sin(3 * angle + d * 0.16f - phase);
-            const float sparkle = 0.5f + 0.5f * std::sin(7 * angle - d * 0.3f + 2 * phase);
-            float intensity = ring * (0.35f + 0.65f * arms) + 0.15f * ring * sparkle;
-            const float heart = Clamp01((34 - d) / 10.0f);
-            Color col = Mix(Rgb(110, 50, 190), Rgb(255, 236, 255), Clamp01(intensity * 1.2f));
-            float alpha = Clamp01(intensity * 1.3f);
-            if (heart > 0)
-            {
-                const float swirl = 0.5f + 0.5f * std::sin(2 * angle + d * 0.25f + phase);
-                const Color dark = Mix(Rgb(20, 6, 36), Rgb(70, 30, 110), swirl * (1 - d / 34));
-                col = Mix(col, dark, heart);
-                alpha = std::max(alpha, 0.9f * heart);
-            }
-            if (alpha > 0.003f)
-                c.Blend(x, y, col, alpha);
-        }
-    // Motes orbiting the rim.
-    for (int k = 0; k < 6; ++k)
-    {
-        const float a = 2 * Pi * k / 6 + phase / 3;
-        const float r = 54 + 4 * std::sin(phase + k);
-        c.Circle(64 + r * std::cos(a), 64 + r * std::sin(a), 1.6f, Rgb(255, 240, 255, 0.9f));
-    }
-    return c;
-}
-
 // ---- GUI skin -----------------------------------------------------------------------
 
 // One edge piece: the layers of the frame run parallel to the outer edges that
@@ -402,6 +364,48 @@ Canvas GuiPiece(int size, bool top, bool left, bool bottom, bool right, bool sun
     return c;
 }
 } // namespace
+
+// The portal: a ring of light with three spiral arms turning around a dark heart.
+// Drawn on a 128-pixel square; other sizes (the program's icons) scale the same
+// shape, so every size is drawn sharp.
+Canvas Portal(int frame, int frames, int size)
+{
+    Canvas c(size, size);
+    const float unit = 128.0f / size;
+    const float phase = 2 * Pi * frame / frames;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = (x + 0.5f) * unit - 64, dy = (y + 0.5f) * unit - 64;
+            const float d = std::hypot(dx, dy);
+            const float angle = std::atan2(dy, dx);
+            const float ring = std::exp(-((d - 44) * (d - 44)) / (2 * 9.0f * 9.0f));
+            const float arms = 0.5f + 0.5f * std::sin(3 * angle + d * 0.16f - phase);
+            const float sparkle = 0.5f + 0.5f * std::sin(7 * angle - d * 0.3f + 2 * phase);
+            float intensity = ring * (0.35f + 0.65f * arms) + 0.15f * ring * sparkle;
+            const float heart = Clamp01((34 - d) / 10.0f);
+            Color col = Mix(Rgb(110, 50, 190), Rgb(255, 236, 255), Clamp01(intensity * 1.2f));
+            float alpha = Clamp01(intensity * 1.3f);
+            if (heart > 0)
+            {
+                const float swirl = 0.5f + 0.5f * std::sin(2 * angle + d * 0.25f + phase);
+                const Color dark = Mix(Rgb(20, 6, 36), Rgb(70, 30, 110), swirl * (1 - d / 34));
+                col = Mix(col, dark, heart);
+                alpha = std::max(alpha, 0.9f * heart);
+            }
+            if (alpha > 0.003f)
+                c.Blend(x, y, col, alpha);
+        }
+    // Motes orbiting the rim.
+    for (int k = 0; k < 6; ++k)
+    {
+        const float a = 2 * Pi * k / 6 + phase / 3;
+        const float r = 54 + 4 * std::sin(phase + k);
+        c.Circle((64 + r * std::cos(a)) / unit, (64 + r * std::sin(a)) / unit, 1.6f / unit,
+                 Rgb(255, 240, 255, 0.9f));
+    }
+    return c;
+}
 
 std::vector<tSprite> MakeObjectPictures()
 {
@@ -436,7 +440,7 @@ std::vector<tAnimation> MakeAnimations()
     animations.push_back(shadow);
     tAnimation portal{"Portal", {}, 80};
     for (int i = 0; i < 8; ++i)
-        portal.Frames.push_back(Portal(i, 8));
+        portal.Frames.push_back(Portal(i, 8, 128));
     animations.push_back(portal);
     return animations;
 }

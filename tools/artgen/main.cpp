@@ -11,6 +11,8 @@
 //                           a level text drawn whole, unlit, at half size
 //   artgen sprites OUT.png [PREFIX [SCALE]]
 //                           object pictures, frames and GUI pieces enlarged
+//   artgen icon SIZE OUT.png
+//                           the program's icon (the portal) on a square of SIZE pixels
 //
 // The output depends on nothing but this code; the generated files are kept in
 // the repository so that building the game needs no generator run.
@@ -476,6 +478,16 @@ int SpriteSheet(const std::string& path, const std::string& prefix, int k)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "icon") == 0)
+    {
+        const int size = std::atoi(argv[2]);
+        if (size < 16 || size > 1024)
+        {
+            std::fprintf(stderr, "artgen icon: SIZE must be 16 to 1024 pixels\n");
+            return 2;
+        }
+        return Portal(0, 8, size).WritePng(argv[3]) ? 0 : 1;
+    }
     if (argc >= 3 && argc <= 5 && std::strcmp(argv[1], "sprites") == 0)
         return SpriteSheet(argv[2], argc > 3 ? argv[3] : "", argc > 4 ? std::atoi(argv[4]) : 4);
     if (argc == 4 && std::strcmp(argv[1], "level") == 0)
@@ -483,9 +495,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "preview") == 0)
         return Preview(argv[2]);
     if (argc >= 2 && std::strcmp(argv[1], "preview") != 0 && std::strcmp(argv[1], "level") != 0 &&
-        std::strcmp(argv[1], "sprites") != 0)
+        std::strcmp(argv[1], "sprites") != 0 && std::strcmp(argv[1], "icon") != 0)
         return Generate(argv[1], std::vector<std::string>(argv + 2, argv + argc));
     std::fprintf(stderr, "usage: artgen CONTENT [GUI-DESCRIPTION.xml...] | artgen preview OUT.png | "
-                         "artgen level LEVEL.txt OUT.png | artgen sprites OUT.png [PREFIX [SCALE]]\n");
+                         "artgen level LEVEL.txt OUT.png | artgen sprites OUT.png [PREFIX [SCALE]] | "
+                         "artgen icon SIZE OUT.png\n");
     return 2;
 }
