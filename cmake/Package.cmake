@@ -59,7 +59,9 @@ foreach(doc changelog gloamrun.6)
     COMMENT "Compressing ${doc}")
   list(APPEND compressed_files ${package_out}/${doc}.gz)
 endforeach()
-add_custom_target(package_files ALL DEPENDS ${icon_files} ${compressed_files})
+# Only for packaging (./dev package builds it): sanitizer and fuzz builds need no
+# icons drawn by an instrumented artgen.
+add_custom_target(package_files DEPENDS ${icon_files} ${compressed_files})
 install(FILES ${package_out}/gloamrun.6.gz DESTINATION share/man/man6)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${app_id}.desktop DESTINATION share/applications)
