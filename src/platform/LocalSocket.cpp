@@ -1,7 +1,11 @@
 // Unix-domain stream sockets, one connection per message. A message is a 16-byte
 // header (magic, payload size, tag; host byte order, both ends run on this machine)
-// followed by the payload; the answer is the handler's result as 8 bytes.
+// followed by the payload; the answer is the handler's result as 8 bytes. The
+// listener reads its peers without blocking, so a sender that stalls costs the
+// listener's owner (the game's frame) nothing.
 #include "platform/LocalSocket.h"
+
+#include "platform/Clock.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +14,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -21,7 +27,6 @@ namespace
 {
 constexpr uint32_t kMagic = 0x314D4C56; // "VLM1"
 constexpr size_t kHeaderSize = 16;
-constexpr int kPeerReadTimeoutMs = 1000; // a connected peer must deliver within this
 constexpr int kMaxConnectionsPerPoll = 64;
 
 std::string ErrnoText(const char* what)
@@ -79,8 +84,7 @@ bool SendAll(int socket, const void* data, size_t size)
     return true;
 }
 
-// *received (may be null) tells how far it got when the result is false.
-bool ReceiveAll(int socket, void* data, size_t size, size_t* received = nullptr)
+bool ReceiveAll(int socket, void* data, size_t size)
 {
     char* bytes = static_cast<char*>(data);
     size_t got = 0;
@@ -90,12 +94,10 @@ bool ReceiveAll(int socket, void* data, size_t size, size_t* received = nullptr)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;
+            return false;
         got += static_cast<size_t>(n);
     }
-    if (received)
-        *received = got;
-    return got == size;
+    return true;
 }
 
 bool FillAddress(const std::string& path, sockaddr_un* address)
@@ -265,7 +267,7 @@ bool LocalListener::Open(const char* name)
         close(s);
         return false;
     }
-    if (listen(s, 16) != 0 || lstat(target.c_str(), &info) != 0)
+    if (listen(s, kMaxConnectionsPerPoll) != 0 || lstat(target.c_str(), &info) != 0)
     {
         lastError = ErrnoText(target.c_str());
         close(s);
@@ -288,80 +290,154 @@ void LocalListener::Close()
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == inode)
         unlink(path.c_str());
+    peers.clear();
     close(static_cast<int>(fd));
     fd = -1;
     inode = 0;
     path.clear();
 }
 
+struct LocalListener::tPeer
+{
+    explicit tPeer(int s) : Socket(s), Since(TickCount64()) {}
+    ~tPeer() { close(Socket); }
+    tPeer(const tPeer&) = delete;
+    tPeer& operator=(const tPeer&) = delete;
+
+    int Socket;
+    uint64_t Since;                                                             // when it was accepted
+    std::vector<unsigned char> Bytes = std::vector<unsigned char>(kHeaderSize); // header, then payload
+    size_t Got = 0; // bytes of Bytes received so far
+};
+
+void LocalListener::Refuse(std::string why)
+{
+    lastError = std::move(why);
+    ++refused;
+}
+
+int LocalListener::WaitTime(int timeoutMs) const
+{
+    if (peers.empty())
+        return timeoutMs < 0 ? -1 : timeoutMs;
+    const uint64_t now = TickCount64();
+    const uint64_t deadline = peers.front()->Since + static_cast<uint64_t>(std::max(peerTimeLimitMs, 0));
+    const int left = deadline > now ? static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX)) : 0;
+    return timeoutMs < 0 ? left : std::min(timeoutMs, left);
+}
+
+bool LocalListener::ReadPeer(std::unique_ptr<tPeer>& peer, std::vector<std::unique_ptr<tPeer>>& complete)
+{
+    for (;;)
+    {
+        ssize_t n =
+            recv(peer->Socket, peer->Bytes.data() + peer->Got, peer->Bytes.size() - peer->Got, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true; // the rest comes later
+        if (n <= 0)
+        {
+            // Connected and left without a word: a starting listener checking for us.
+            if (peer->Got > 0)
+                Refuse(peer->Got < kHeaderSize ? "incomplete message header"
+                                               : "message shorter than its header says");
+            return false;
+        }
+        peer->Got += static_cast<size_t>(n);
+        if (peer->Got < peer->Bytes.size())
+            continue;
+        if (peer->Got == kHeaderSize)
+        {
+            uint32_t magic = 0;
+            uint32_t size = 0;
+            std::memcpy(&magic, peer->Bytes.data(), 4);
+            std::memcpy(&size, peer->Bytes.data() + 4, 4);
+            if (magic != kMagic || size > kMaxLocalMessageSize)
+            {
+                Refuse("malformed message (bad magic or size " + std::to_string(size) + ")");
+                return false;
+            }
+            if (size > 0)
+            {
+                peer->Bytes.resize(kHeaderSize + size);
+                continue;
+            }
+        }
+        complete.push_back(std::move(peer));
+        return false;
+    }
+}
+
 int LocalListener::Poll(int timeoutMs, const tHandler& handler)
 {
     if (fd < 0)
         return -1;
-    pollfd waiting{static_cast<int>(fd), POLLIN, 0};
-    int ready = poll(&waiting, 1, timeoutMs < 0 ? -1 : timeoutMs);
-    if (ready <= 0)
-        return 0;
-    int handled = 0;
+    std::vector<pollfd> waiting{{static_cast<int>(fd), POLLIN, 0}};
+    for (const auto& peer : peers)
+        waiting.push_back({peer->Socket, POLLIN, 0});
+    if (poll(waiting.data(), waiting.size(), WaitTime(timeoutMs)) < 0)
+        return 0; // a signal
+
+    std::vector<std::unique_ptr<tPeer>> complete;
+    // What the waiting senders sent since the last poll.
+    for (auto& peer : peers)
+        if (!ReadPeer(peer, complete))
+            peer.reset();
+    std::erase(peers, nullptr);
+
+    // New senders, read at once: most deliver their whole message with the connection.
     for (int i = 0; i < kMaxConnectionsPerPoll; ++i)
     {
-        int connection = accept4(static_cast<int>(fd), nullptr, nullptr, SOCK_CLOEXEC);
+        int connection = accept4(static_cast<int>(fd), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (connection < 0)
         {
             if (errno == EINTR)
                 continue;
             break; // EAGAIN: nobody else waiting
         }
-        if (HandleConnection(connection, handler))
-            ++handled;
-        close(connection);
+        auto peer = std::make_unique<tPeer>(connection);
+        uint32_t uid = 0;
+        if (!PeerUid(connection, &uid) || uid != allowedUid)
+        {
+            Refuse("refused a sender of user " + std::to_string(uid));
+            continue;
+        }
+        if (!ReadPeer(peer, complete))
+            continue;
+        if (peers.size() >= kMaxLocalPendingPeers)
+        {
+            Refuse("too many senders waiting: dropped the oldest");
+            peers.erase(peers.begin());
+        }
+        peers.push_back(std::move(peer));
+    }
+
+    const uint64_t now = TickCount64();
+    const auto limit = static_cast<uint64_t>(std::max(peerTimeLimitMs, 0));
+    std::erase_if(peers,
+                  [&](const std::unique_ptr<tPeer>& peer)
+                  {
+                      if (now - peer->Since < limit)
+                          return false;
+                      Refuse("a sender did not deliver its message within " + std::to_string(limit) + " ms");
+                      return true;
+                  });
+
+    // Nothing of the listener is touched from here on: a handler may close or destroy it.
+    int handled = 0;
+    for (const auto& message : complete)
+    {
+        int64_t tag = 0;
+        std::memcpy(&tag, message->Bytes.data() + 8, 8);
+        const int64_t answer = handler
+                                   ? handler(static_cast<intptr_t>(tag), message->Bytes.data() + kHeaderSize,
+                                             message->Bytes.size() - kHeaderSize)
+                                   : 0;
+        // A sender that gave up is no concern of ours.
+        (void)!send(message->Socket, &answer, sizeof(answer), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ++handled;
     }
     return handled;
-}
-
-bool LocalListener::HandleConnection(intptr_t connection, const tHandler& handler)
-{
-    int s = static_cast<int>(connection);
-    uint32_t peer = 0;
-    if (!PeerUid(s, &peer) || peer != allowedUid)
-    {
-        lastError = "refused a sender of user " + std::to_string(peer);
-        ++refused;
-        return false;
-    }
-    SetTimeouts(s, kPeerReadTimeoutMs);
-    unsigned char header[kHeaderSize];
-    size_t received = 0;
-    if (!ReceiveAll(s, header, sizeof(header), &received))
-    {
-        if (received == 0)
-            return false; // connected and left without a word: a starting listener checking for us
-        lastError = "incomplete message header";
-        ++refused;
-        return false;
-    }
-    uint32_t magic = 0;
-    uint32_t size = 0;
-    int64_t tag = 0;
-    std::memcpy(&magic, header, 4);
-    std::memcpy(&size, header + 4, 4);
-    std::memcpy(&tag, header + 8, 8);
-    if (magic != kMagic || size > kMaxLocalMessageSize)
-    {
-        lastError = "malformed message (bad magic or size " + std::to_string(size) + ")";
-        ++refused;
-        return false;
-    }
-    std::vector<unsigned char> payload(size);
-    if (size > 0 && !ReceiveAll(s, payload.data(), size))
-    {
-        lastError = "message shorter than its header says";
-        ++refused;
-        return false;
-    }
-    intptr_t answer = handler ? handler(static_cast<intptr_t>(tag), payload.data(), payload.size()) : 0;
-    int64_t answer64 = answer;
-    SendAll(s, &answer64, sizeof(answer64)); // a sender that gave up is no concern of ours
-    return true;
 }
 } // namespace Platform

@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform
 {
@@ -19,6 +21,10 @@ namespace Platform
 inline constexpr size_t kMaxLocalMessageSize = 1u << 20;
 // How long a sender waits for the listener to take and handle its message.
 inline constexpr int kDefaultLocalSendTimeoutMs = 5000;
+// How long a listener waits for a connected sender's whole message before dropping it.
+inline constexpr int kDefaultLocalPeerTimeLimitMs = 2000;
+// Senders a listener keeps waiting at once; one more drops the one waiting longest.
+inline constexpr size_t kMaxLocalPendingPeers = 16;
 
 // The user id of this process.
 uint32_t CurrentUserId();
@@ -51,6 +57,9 @@ LocalSendResult SendLocalMessage(const char* name, intptr_t tag, const void* dat
                                  intptr_t* result = nullptr, int timeoutMs = kDefaultLocalSendTimeoutMs);
 
 // The receiving end. Single-threaded: open it, then call Poll from the owner's loop.
+// Poll never waits for a sender that is slow to deliver: it takes what has arrived,
+// keeps a partial message until the sender completes it, and drops a sender that
+// takes longer than the time limit.
 class LocalListener
 {
 public:
@@ -76,10 +85,19 @@ public:
     // unless replaced here (tests).
     void SetAllowedUser(uint32_t uid) { allowedUid = uid; }
 
-    // Waits up to timeoutMs (0: only look, negative: no limit) for senders, then
-    // handles every pending one. Returns the number of messages handled; 0 also
-    // when a signal interrupted the wait. -1 when not open.
+    // A sender must deliver its whole message within this many milliseconds of
+    // connecting (kDefaultLocalPeerTimeLimitMs unless replaced here).
+    void SetPeerTimeLimit(int milliseconds) { peerTimeLimitMs = milliseconds; }
+
+    // Waits up to timeoutMs (0: only look, negative: no limit) for senders or their
+    // bytes, then reads what has arrived without waiting further and handles every
+    // message that is complete. Returns the number of messages handled; 0 also when
+    // a signal interrupted the wait. -1 when not open. The handler may close or
+    // destroy the listener; the messages left of this poll are then still handled.
     int Poll(int timeoutMs, const tHandler& handler);
+
+    // Senders connected whose message is not complete yet.
+    size_t PendingPeers() const { return peers.size(); }
 
     // Senders turned away (wrong user, malformed or oversized message) since Open.
     size_t RefusedCount() const { return refused; }
@@ -87,11 +105,21 @@ public:
     const std::string& LastError() const { return lastError; }
 
 private:
-    bool HandleConnection(intptr_t connection, const tHandler& handler);
+    struct tPeer; // a sender connected, with the part of its message read so far
+
+    // Reads what the peer has sent, without waiting. False when the peer is done
+    // with: its message is complete (the peer moved to `complete`), it left, or it
+    // was refused.
+    bool ReadPeer(std::unique_ptr<tPeer>& peer, std::vector<std::unique_ptr<tPeer>>& complete);
+    void Refuse(std::string why);
+    // Poll's wait, shortened to the moment the oldest waiting sender runs out of time.
+    int WaitTime(int timeoutMs) const;
 
     intptr_t fd = -1; // the listening socket
     uint64_t inode = 0;
     uint32_t allowedUid;
+    int peerTimeLimitMs = kDefaultLocalPeerTimeLimitMs;
+    std::vector<std::unique_ptr<tPeer>> peers; // oldest first
     size_t refused = 0;
     std::string path;
     std::string lastError;

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using Platform::LocalSendResult;
 
@@ -76,6 +78,64 @@ void SendRaw(const std::string& path, const void* bytes, size_t size)
         (void)!write(s, bytes, size);
     close(s);
 }
+
+constexpr uint32_t kMagic = 0x314D4C56; // "VLM1"
+
+// A message header: magic, payload size, tag.
+std::string Header(uint32_t magic, uint32_t size, int64_t tag = 0)
+{
+    std::string bytes(16, '\0');
+    std::memcpy(&bytes[0], &magic, 4);
+    std::memcpy(&bytes[4], &size, 4);
+    std::memcpy(&bytes[8], &tag, 8);
+    return bytes;
+}
+
+std::string Message(int64_t tag, const std::string& payload)
+{
+    return Header(kMagic, static_cast<uint32_t>(payload.size()), tag) + payload;
+}
+
+// A sender driven by hand from the test's thread: connected at once (the listener
+// takes it on its next poll), writing only when told.
+class HandSender
+{
+public:
+    explicit HandSender(const std::string& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            close(s);
+            s = -1;
+        }
+    }
+    ~HandSender() { close(s); }
+    HandSender(const HandSender&) = delete;
+    HandSender& operator=(const HandSender&) = delete;
+
+    bool Write(const std::string& bytes)
+    {
+        return send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // The listener's answer, already sent when its poll returned; -1 without one.
+    int64_t Answer()
+    {
+        int64_t answer = -1;
+        return recv(s, &answer, sizeof(answer), MSG_DONTWAIT) == sizeof(answer) ? answer : -1;
+    }
+    // Whether the listener hung up on us.
+    bool Dropped()
+    {
+        char byte = 0;
+        return recv(s, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+    }
+
+private:
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+};
 } // namespace
 
 TEST_F(LocalSocketTest, RuntimeFolderIsCreatedPrivateAndChecked)
@@ -175,13 +235,6 @@ TEST_F(LocalSocketTest, MalformedMessagesAreRefusedAndTheListenerGoesOn)
     Platform::LocalListener listener;
     ASSERT_TRUE(listener.Open("Probe"));
     const std::string path = listener.Path();
-    auto header = [](uint32_t magic, uint32_t size)
-    {
-        std::string bytes(16, '\0');
-        std::memcpy(&bytes[0], &magic, 4);
-        std::memcpy(&bytes[4], &size, 4);
-        return bytes;
-    };
     // A peer that connects and leaves at once (another listener looking for a live
     // one) is neither handled nor counted as refused.
     SendRaw(path, "", 0);
@@ -189,10 +242,11 @@ TEST_F(LocalSocketTest, MalformedMessagesAreRefusedAndTheListenerGoesOn)
     EXPECT_EQ(listener.RefusedCount(), 0u);
 
     const std::string hostile[] = {
-        std::string("VL"),                         // header cut short
-        header(0x12345678, 4),                     // wrong magic
-        header(0x314D4C56, 0xFFFFFFFF),            // absurd size
-        header(0x314D4C56, 100) + "only a little", // payload shorter than announced
+        std::string("VL"),                                  // header cut short
+        Header(0x12345678, 4),                              // wrong magic
+        Header(kMagic, 0xFFFFFFFF),                         // absurd size
+        Header(kMagic, Platform::kMaxLocalMessageSize + 1), // one byte too large
+        Header(kMagic, 100) + "only a little",              // payload shorter than announced
     };
     bool called = false;
     for (const std::string& bytes : hostile)
@@ -207,7 +261,7 @@ TEST_F(LocalSocketTest, MalformedMessagesAreRefusedAndTheListenerGoesOn)
                   0);
     }
     EXPECT_FALSE(called);
-    EXPECT_EQ(listener.RefusedCount(), 4u);
+    EXPECT_EQ(listener.RefusedCount(), std::size(hostile));
 
     intptr_t result = 0;
     int handled = 0;
@@ -221,6 +275,97 @@ TEST_F(LocalSocketTest, MalformedMessagesAreRefusedAndTheListenerGoesOn)
     std::string tooLarge(Platform::kMaxLocalMessageSize + 1, 'x');
     EXPECT_EQ(Platform::SendLocalMessage("Probe", 0, tooLarge.data(), tooLarge.size()),
               LocalSendResult::Failed);
+}
+
+TEST_F(LocalSocketTest, SilentSendersDoNotHoldUpOthersAndMayFinishLater)
+{
+    Platform::LocalListener listener;
+    ASSERT_TRUE(listener.Open("Probe"));
+    std::vector<std::string> seen;
+    auto record = [&](intptr_t tag, const void* data, size_t size) -> intptr_t
+    {
+        seen.emplace_back(static_cast<const char*>(data), size);
+        return tag + 1;
+    };
+    const std::string late = Message(10, "late");
+    HandSender silent(listener.Path()), halfway(listener.Path());
+    ASSERT_TRUE(halfway.Write(late.substr(0, 10))); // stops inside the header
+    HandSender quick(listener.Path());
+    ASSERT_TRUE(quick.Write(Message(20, "quick")));
+
+    // One look delivers the complete message; the others stay connected.
+    EXPECT_EQ(listener.Poll(0, record), 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"quick"});
+    EXPECT_EQ(quick.Answer(), 21);
+    EXPECT_EQ(listener.PendingPeers(), 2u);
+    EXPECT_FALSE(halfway.Dropped());
+
+    // The rest of the cut message, then the silent sender's, each in its own poll.
+    ASSERT_TRUE(halfway.Write(late.substr(10)));
+    EXPECT_EQ(listener.Poll(0, record), 1);
+    EXPECT_EQ(halfway.Answer(), 11);
+    ASSERT_TRUE(silent.Write(Message(30, "")));
+    EXPECT_EQ(listener.Poll(0, record), 1);
+    EXPECT_EQ(silent.Answer(), 31);
+    EXPECT_EQ(seen, (std::vector<std::string>{"quick", "late", ""}));
+    EXPECT_EQ(listener.PendingPeers(), 0u);
+    EXPECT_EQ(listener.RefusedCount(), 0u);
+}
+
+TEST_F(LocalSocketTest, CrowdingAndSlowSendersAreDropped)
+{
+    Platform::LocalListener listener;
+    ASSERT_TRUE(listener.Open("Probe"));
+    std::vector<std::unique_ptr<HandSender>> crowd;
+    for (size_t i = 0; i < Platform::kMaxLocalPendingPeers; ++i)
+        crowd.push_back(std::make_unique<HandSender>(listener.Path()));
+    EXPECT_EQ(listener.Poll(0, nullptr), 0);
+    EXPECT_EQ(listener.PendingPeers(), Platform::kMaxLocalPendingPeers);
+    EXPECT_EQ(listener.RefusedCount(), 0u);
+
+    // One more: the sender waiting longest makes room.
+    crowd.push_back(std::make_unique<HandSender>(listener.Path()));
+    EXPECT_EQ(listener.Poll(0, nullptr), 0);
+    EXPECT_EQ(listener.PendingPeers(), Platform::kMaxLocalPendingPeers);
+    EXPECT_TRUE(crowd.front()->Dropped());
+    EXPECT_FALSE(crowd.back()->Dropped());
+    EXPECT_EQ(listener.RefusedCount(), 1u);
+
+    // Out of time: whoever has not delivered goes, a part of a message or not.
+    ASSERT_TRUE(crowd.back()->Write(Message(1, "cut").substr(0, 18)));
+    listener.SetPeerTimeLimit(0);
+    EXPECT_EQ(listener.Poll(0, nullptr), 0);
+    EXPECT_EQ(listener.PendingPeers(), 0u);
+    for (const auto& sender : crowd)
+        EXPECT_TRUE(sender->Dropped());
+    EXPECT_EQ(listener.RefusedCount(), 1u + Platform::kMaxLocalPendingPeers);
+    EXPECT_NE(listener.LastError().find("did not deliver"), std::string::npos) << listener.LastError();
+}
+
+TEST_F(LocalSocketTest, LargestMessageArrivesAcrossPolls)
+{
+    Platform::LocalListener listener;
+    ASSERT_TRUE(listener.Open("Probe"));
+    std::string payload(Platform::kMaxLocalMessageSize, 'x');
+    payload.back() = 'y';
+    size_t seenSize = 0;
+    char last = 0;
+    int handled = 0;
+    intptr_t result = 0;
+    EXPECT_EQ(SendWhilePolling(
+                  listener, "Probe", 4, payload, &result,
+                  [&](intptr_t, const void* data, size_t size) -> intptr_t
+                  {
+                      seenSize = size;
+                      last = size > 0 ? static_cast<const char*>(data)[size - 1] : 0;
+                      return 9;
+                  },
+                  &handled),
+              LocalSendResult::Delivered);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(seenSize, payload.size());
+    EXPECT_EQ(last, 'y');
+    EXPECT_EQ(result, 9);
 }
 
 TEST_F(LocalSocketTest, EndpointsAreNotStolenOrBlocked)
