@@ -1,7 +1,8 @@
 // Loads a level from arbitrary bytes, then runs what the game does with a fresh
 // level: the light pass around the first object, writing it back, and the text
-// form of the level tool. Oracles: what a level writes reads back to the same
-// bytes, and its text converts back to the same level.
+// form of the level tool. Oracles: loaded positions lie within the file limits,
+// what a level writes reads back to the same bytes, and its text converts back
+// to the same level.
 #include "game/GameObject.h"
 #include "game/Level.h"
 #include "game/LevelText.h"
@@ -38,14 +39,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Level level;
     level.Read(stream);
 
+    // Positions are held near the grid on loading, so sums with them cannot overflow.
+    for (const GameObject* object : level.Objects)
+        if (object->X < Level::MinFilePosition || object->X > Level::MaxFilePosition ||
+            object->Y < Level::MinFilePosition || object->Y > Level::MaxFilePosition)
+            __builtin_trap();
+
     level.FullBright = false;
+    int32_t cameraX = 0;
+    int32_t cameraY = 0;
     if (!level.Objects.empty())
     {
-        level.CameraX = static_cast<float>(level.Objects.front()->X) - 400.0f;
-        level.CameraY = static_cast<float>(level.Objects.front()->Y) - 300.0f;
+        cameraX = level.Objects.front()->X - 400;
+        cameraY = level.Objects.front()->Y - 300;
     }
+    level.CameraX = static_cast<float>(cameraX);
+    level.CameraY = static_cast<float>(cameraY);
     level.ComputeLight();
-    (void)level.LightAt(static_cast<int32_t>(level.CameraX), static_cast<int32_t>(level.CameraY));
+    (void)level.LightAt(cameraX, cameraY);
 
     const std::string written = Bytes(level);
     Level again;

@@ -12,7 +12,6 @@
 #include "game/WrapText.h"
 #include "text/TextFormat.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -43,8 +42,6 @@ constexpr float kFullLampRadius = 150.0f;
 // Light below these in every channel kills a lamp carrier: with oil, and without.
 constexpr float kDarknessLimit = 0.2f;
 constexpr float kDarknessLimitNoFuel = 0.45f;
-// Degrees to radians as the placement of the carried light uses it.
-constexpr double kDegreesToRadians = 0.017453292519444445;
 
 StateClassRegistration<CGSGame> g_RegisterGame("GSGame");
 
@@ -91,17 +88,6 @@ void ScreenSize(const GUIGameState& state, int& width, int& height)
         width = renderer->Width();
         height = renderer->Height();
     }
-}
-
-tRect PlacedBox(const GameObject& object)
-{
-    return tRect{object.X + object.Box.Left, object.Y + object.Box.Top, object.X + object.Box.Right,
-                 object.Y + object.Box.Bottom};
-}
-
-bool Overlap(const tRect& a, const tRect& b)
-{
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 bool IsDoor(int32_t type)
@@ -214,12 +200,8 @@ void CGSGame::StartLevel()
 
 void CGSGame::PlaceHeldLight()
 {
-    if (!Player || !Player->Held)
-        return;
-    const double a = -static_cast<double>(Player->Angle) * kDegreesToRadians;
-    Player->Held->X = Player->X + static_cast<int32_t>(18.0 * std::cos(a));
-    Player->Held->Y = Player->Y + static_cast<int32_t>(18.0 * std::sin(a));
-    Player->Held->Angle = Player->Angle;
+    if (Player)
+        PlayerController::PlaceHeld(*Player, 0);
 }
 
 void CGSGame::CentreCamera()
@@ -439,7 +421,7 @@ void CGSGame::TouchCheck(GameObject* a)
             continue;
         if (b->Held == a || a->Held == b || b == Lamp || b == Sceptre || b->FadeTime != 0.0f)
             continue;
-        if (!Overlap(PlacedBox(*a), PlacedBox(*b)))
+        if (!Level::PlacedBox(*a).Overlaps(Level::PlacedBox(*b)))
             continue;
         Interact(a, b);
         Interact(b, a);

@@ -15,22 +15,20 @@ namespace
 constexpr float kMaxMove = 1048576.0f;
 
 // Floor division by a tile: the collision and stairs tests round toward negative
-// infinity so that boxes left of or above the grid meet the outside.
-int32_t FloorTile(int32_t pixel)
+// infinity so that boxes left of or above the grid meet the outside. Any placed
+// box edge, divided by a tile, fits a tile number.
+int32_t FloorTile(int64_t pixel)
 {
-    return pixel >= 0 ? pixel / Level::TileSize : -((-(pixel + 1)) / Level::TileSize) - 1;
+    const int64_t tile = pixel >= 0 ? pixel / Level::TileSize : -((-(pixel + 1)) / Level::TileSize) - 1;
+    return static_cast<int32_t>(tile);
 }
 
-// The object's collision box placed at its position, shifted by (dx, dy).
-tRect PlacedBox(const GameObject& object, int32_t dx = 0, int32_t dy = 0)
+// The camera as whole pixels; a camera beyond any level (or not a number) counts
+// as the origin.
+int32_t CameraPixel(float value)
 {
-    return tRect{object.X + object.Box.Left + dx, object.Y + object.Box.Top + dy, object.X + object.Box.Right + dx,
-                 object.Y + object.Box.Bottom + dy};
-}
-
-bool Overlaps(const tRect& a, const tRect& b)
-{
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    constexpr float kFarthest = 1.0e8f;
+    return std::fabs(value) < kFarthest ? static_cast<int32_t>(value) : 0;
 }
 
 bool IsStairs(int32_t type)
@@ -106,13 +104,20 @@ bool Level::SetTileFromCatalogue(int32_t tx, int32_t ty, int32_t id)
     return known;
 }
 
+Level::tPlacedBox Level::PlacedBox(const GameObject& object, int32_t dx, int32_t dy)
+{
+    const int64_t x = static_cast<int64_t>(object.X) + dx;
+    const int64_t y = static_cast<int64_t>(object.Y) + dy;
+    return tPlacedBox{x + object.Box.Left, y + object.Box.Top, x + object.Box.Right, y + object.Box.Bottom};
+}
+
 void Level::Display(XRenderer& renderer)
 {
     renderer.SetDrawMode(1);
     ComputeLight();
 
-    const int32_t camX = static_cast<int32_t>(CameraX);
-    const int32_t camY = static_cast<int32_t>(CameraY);
+    const int32_t camX = CameraPixel(CameraX);
+    const int32_t camY = CameraPixel(CameraY);
     const int32_t columns = renderer.Width() / TileSize + 1;
     const int32_t rows = renderer.Height() / TileSize + 1;
     for (int32_t i = 0; i <= columns; ++i)
@@ -202,7 +207,7 @@ bool Level::IsOnStairs(const GameObject* object) const
 {
     if (object == nullptr)
         return false;
-    const tRect box = PlacedBox(*object);
+    const tPlacedBox box = PlacedBox(*object);
     for (int32_t tx = FloorTile(box.Left); tx <= FloorTile(box.Right - 1); ++tx)
         for (int32_t ty = FloorTile(box.Top); ty <= FloorTile(box.Bottom - 1); ++ty)
         {
@@ -213,11 +218,10 @@ bool Level::IsOnStairs(const GameObject* object) const
     return true;
 }
 
-Level::tCollision Level::CheckCollision(int32_t moverType, const tRect& box, int32_t dx, int32_t dy) const
+Level::tCollision Level::CheckCollision(int32_t moverType, const tPlacedBox& box, int32_t dx, int32_t dy) const
 {
     tCollision result;
-    tRect shifted = box;
-    shifted.Offset(dx, dy);
+    const tPlacedBox shifted{box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy};
     for (int32_t tx = FloorTile(shifted.Left); tx <= FloorTile(shifted.Right - 1); ++tx)
         for (int32_t ty = FloorTile(shifted.Top); ty <= FloorTile(shifted.Bottom - 1); ++ty)
             if (IsSolid(tx, ty))
@@ -233,7 +237,7 @@ Level::tCollision Level::CheckCollision(int32_t moverType, const tRect& box, int
     {
         if (other->Type != OBJECT_TORCH && other->Type != OBJECT_TORCH_UNLIT)
             continue;
-        if (Overlaps(shifted, PlacedBox(*other)))
+        if (shifted.Overlaps(PlacedBox(*other)))
         {
             result.ClassValue = ClassObject;
             result.Other = other;

@@ -62,6 +62,11 @@ public:
 
     // Largest grid side a level file may claim.
     static constexpr int32_t MaxFileSide = 256;
+    // Object positions a level file may give: the largest grid plus a margin as
+    // wide again on every side. Positions beyond are held there on loading, so
+    // that sums of positions, boxes and offsets stay far from the integer limits.
+    static constexpr int32_t MinFilePosition = -MaxFileSide * TileSize;
+    static constexpr int32_t MaxFilePosition = 2 * MaxFileSide * TileSize;
 
     // Result of CheckCollision.
     struct tCollision
@@ -70,6 +75,22 @@ public:
         GameObject* Other = nullptr; // the torch that blocks
         int32_t TileX = 0;           // the solid tile that blocks
         int32_t TileY = 0;
+    };
+
+    // A collision box placed in level pixels (right and bottom exclusive), wide
+    // enough for any position plus any box.
+    struct tPlacedBox
+    {
+        int64_t Left = 0;
+        int64_t Top = 0;
+        int64_t Right = 0;
+        int64_t Bottom = 0;
+
+        // Strict overlap on both axes.
+        bool Overlaps(const tPlacedBox& other) const
+        {
+            return Left < other.Right && other.Left < Right && Top < other.Bottom && other.Top < Bottom;
+        }
     };
 
     // Light at a point, per channel.
@@ -119,13 +140,15 @@ public:
     // A later request for the same sound in one step replaces the position.
     void QueueSound(const std::string& name, int32_t x, int32_t y);
 
+    // The object's collision box placed at its position, shifted by (dx, dy).
+    static tPlacedBox PlacedBox(const GameObject& object, int32_t dx = 0, int32_t dy = 0);
     // The first object (list order) whose display rectangle holds the point.
     GameObject* ObjectAt(int32_t px, int32_t py) const;
     // True when every tile under the object's collision box is stairs.
     bool IsOnStairs(const GameObject* object) const;
     // The first obstacle of a box (placed in level pixels) shifted by (dx, dy).
     // Mover type -1 tests tiles only; types 0 and 4 also meet torches.
-    tCollision CheckCollision(int32_t moverType, const tRect& box, int32_t dx, int32_t dy) const;
+    tCollision CheckCollision(int32_t moverType, const tPlacedBox& box, int32_t dx, int32_t dy) const;
     // Moves pixel by pixel; returns the direction bits and class values met.
     uint32_t MoveObject(GameObject* object, float dx, float dy);
 

@@ -15,6 +15,7 @@
 #include "io/MemoryStream.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -73,6 +74,13 @@ void Level::Read(IIOStream& stream)
 {
     ClearObjects();
     int64_t unknownIds = 0;
+    int64_t heldPositions = 0;
+    // A position beyond what any level holds is held at the edge of the margin.
+    auto filePosition = [&heldPositions](int32_t value) {
+        const int32_t held = std::clamp(value, MinFilePosition, MaxFilePosition);
+        heldPositions += held != value ? 1 : 0;
+        return held;
+    };
     MemoryChunk chunk;
     while (chunk.Read(stream))
     {
@@ -121,8 +129,8 @@ void Level::Read(IIOStream& stream)
                 }
                 MemoryStream fields = record.ToMemoryStream();
                 const int32_t type = fields.ReadI32();
-                const int32_t x = fields.ReadI32();
-                const int32_t y = fields.ReadI32();
+                const int32_t x = filePosition(fields.ReadI32());
+                const int32_t y = filePosition(fields.ReadI32());
                 std::unique_ptr<GameObject> object = CreateObject(type, x, y);
                 if (!object)
                     continue;
@@ -135,6 +143,9 @@ void Level::Read(IIOStream& stream)
             }
         }
     }
+    if (heldPositions > 0)
+        LogWarning("Level::Load %lld object coordinates beyond %d ... %d were held there",
+                   static_cast<long long>(heldPositions), MinFilePosition, MaxFilePosition);
     if (unknownIds > 0)
         LogWarning("Level::Load %lld tiles with unknown ids became Tile.Black", static_cast<long long>(unknownIds));
 

@@ -277,6 +277,39 @@ TEST_F(LevelFileTest, CutOffGridChunkKeepsItsDeclaredCellsAsGravel)
     EXPECT_EQ(level.Tile(1, 1).Type, 0);
 }
 
+TEST_F(LevelFileTest, PositionsBeyondTheLargestGridAreHeldAtItsMargin)
+{
+    const struct
+    {
+        int32_t stored;
+        int32_t loaded;
+    } cases[] = {
+        {2147483644, Level::MaxFilePosition},
+        {INT32_MAX, Level::MaxFilePosition},
+        {INT32_MIN, Level::MinFilePosition},
+        {Level::MaxFilePosition + 1, Level::MaxFilePosition},
+        {Level::MaxFilePosition, Level::MaxFilePosition},
+        {Level::MinFilePosition, Level::MinFilePosition},
+        {-7, -7},
+        {500, 500},
+    };
+    std::string records;
+    for (const auto& c : cases)
+        records += Record(OBJECT_PLAYER, c.stored, c.stored, 0.0f, 0, 0, 0);
+    LogCapture log;
+    Level level;
+    ReadBytes(level, Grid(1, 1, {0}) + Chunk(2, records));
+    ASSERT_EQ(level.Objects.size(), std::size(cases));
+    auto object = level.Objects.begin();
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ((*object)->X, c.loaded) << c.stored;
+        EXPECT_EQ((*object)->Y, c.loaded) << c.stored;
+        ++object;
+    }
+    EXPECT_TRUE(log.Contains("8 object coordinates beyond -10240 ... 20480 were held there"));
+}
+
 TEST_F(LevelFileTest, FailedSaveReportsAndLeavesTheOldFile)
 {
     WriteFile("keep", kSmallest);

@@ -302,14 +302,14 @@ TEST_F(LevelMoveTest, OnlyPlayersAndShadowsOfType4MeetTorches)
         {
             EXPECT_EQ(result, Level::ClassObject | Level::BlockedRight) << c.type;
             EXPECT_EQ(hits, std::vector<std::string>{"object " + std::to_string(c.type) + " 5"});
-            EXPECT_EQ(level.CheckCollision(c.type, tRect{100, 70, 300, 90}, 0, 0).Other, torch);
+            EXPECT_EQ(level.CheckCollision(c.type, Level::tPlacedBox{100, 70, 300, 90}, 0, 0).Other, torch);
         }
         else
         {
             EXPECT_EQ(result, 0u) << c.type;
             EXPECT_EQ(mover->X, 200 - 8 - mover->Box.Right + 2);
         }
-        EXPECT_EQ(level.CheckCollision(-1, tRect{100, 70, 300, 90}, 0, 0).ClassValue, 0u) << "tiles only";
+        EXPECT_EQ(level.CheckCollision(-1, Level::tPlacedBox{100, 70, 300, 90}, 0, 0).ClassValue, 0u) << "tiles only";
         level.Objects.remove(mover);
         delete mover;
     }
@@ -317,12 +317,12 @@ TEST_F(LevelMoveTest, OnlyPlayersAndShadowsOfType4MeetTorches)
 
 TEST_F(LevelMoveTest, BoxesBeyondTheGridMeetTheOutside)
 {
-    Level::tCollision hit = level.CheckCollision(OBJECT_PLAYER, tRect{-5, 50, 5, 60}, 0, 0);
+    Level::tCollision hit = level.CheckCollision(OBJECT_PLAYER, Level::tPlacedBox{-5, 50, 5, 60}, 0, 0);
     EXPECT_EQ(hit.ClassValue, Level::ClassSolid);
     EXPECT_EQ(hit.TileX, -1) << "columns are found rounding down";
 
     // Column by column, top to bottom: the first solid tile is reported.
-    hit = level.CheckCollision(OBJECT_PLAYER, tRect{70, 20, 130, 60}, 0, 0);
+    hit = level.CheckCollision(OBJECT_PLAYER, Level::tPlacedBox{70, 20, 130, 60}, 0, 0);
     EXPECT_EQ(hit.TileX, 1);
     EXPECT_EQ(hit.TileY, 0);
 
@@ -332,6 +332,18 @@ TEST_F(LevelMoveTest, BoxesBeyondTheGridMeetTheOutside)
     EXPECT_EQ(key->X, 352);
     EXPECT_EQ(level.MoveObject(key, std::numeric_limits<float>::quiet_NaN(), 0.0f), 0u);
     EXPECT_EQ(key->X, 352);
+
+    // Objects at the integer limits (level files hold theirs nearer) meet the
+    // outside too, with boxes reaching past the limit.
+    for (const int32_t x : {INT32_MAX - 4, INT32_MIN + 4})
+    {
+        GameObject* player = AddObject(level, OBJECT_PLAYER, x, INT32_MAX - 4);
+        const uint32_t result = level.MoveObject(player, x > 0 ? 1.0f : -1.0f, 1.0f);
+        EXPECT_EQ(result & Level::ClassSolid, Level::ClassSolid) << x;
+        EXPECT_EQ(player->X, x);
+        EXPECT_EQ(player->Y, INT32_MAX - 4);
+        EXPECT_FALSE(level.IsOnStairs(player)) << x;
+    }
 }
 
 TEST(LevelStairsTest, WhollyOnStairsOnly)

@@ -62,7 +62,8 @@ TEST(LevelTextTest, TextAndFileBytesConvertIntoEachOtherExactly)
     int32_t type = 0;
     for (float angle : angles)
     {
-        GameObject* object = AddObject(level, type, 40 * type - 7, INT32_MAX - type);
+        // Positions at the file's limit: farther ones are held there on reading.
+        GameObject* object = AddObject(level, type, 40 * type - 7, Level::MaxFilePosition - type);
         object->Angle = angle;
         object->Extra = -type;
         object->ExtraX = INT32_MIN + type;

@@ -591,6 +591,35 @@ TEST_F(PlayState, LevelsWithoutAPlayerWaitForARestart)
     rig.Frame();
 }
 
+TEST_F(PlayState, PositionsNearTheIntegerLimitLoadPlayAndDraw)
+{
+    // A hostile level: the player, a key under him and a torch near the limits.
+    MapBuilder map(12, 8);
+    map.Put(OBJECT_PLAYER, 2147483644, 100, 0, 0, 0, 30.0f);
+    map.Put(OBJECT_KEY, 2147483644, 100);
+    map.Put(OBJECT_TORCH, INT32_MIN, INT32_MAX);
+    ASSERT_NE(Play(map), nullptr);
+    ASSERT_NE(game->Player, nullptr);
+    EXPECT_EQ(game->Player->X, Level::MaxFilePosition);
+    EXPECT_EQ(game->Player->Y, 100);
+
+    // He turns and walks into the solid outside, picks up the key under him and
+    // the view follows him.
+    rig.input.HoldBinding(BINDING_UP);
+    rig.input.HoldBinding(Brellik::Gamebase::BINDING_LEFT);
+    for (int i = 0; i < 5; ++i)
+    {
+        rig.Frame(0.1f);
+        rig.Steps(1);
+    }
+    EXPECT_EQ(game->Keys, 1);
+    EXPECT_FLOAT_EQ(game->World.CameraX, Level::MaxFilePosition - 400.0f);
+    rig.renderer.Clear();
+    game->Display(rig.renderer);
+    EXPECT_EQ(rig.renderer.Matching("DrawTile 0,0 ").size(), 1u);
+    EXPECT_EQ(rig.renderer.Matching("DrawTile").size(), 22u * 17u);
+}
+
 TEST_F(PlayState, AmbientSoundsWaitOutTheirDelayAndExitStopsAllSounds)
 {
     MapBuilder map = Map();
