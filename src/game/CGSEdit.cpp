@@ -72,6 +72,9 @@ void CGSEdit::Init()
         if (object == Selected)
             Selected = nullptr;
     };
+    // The player here is a placed piece: held arrows scroll, they do not walk him
+    // (nor start his footsteps).
+    World.RunControllers = false;
     World.SetDefaultTile(Level::tTile(Gloamrun::TileBlack));
     FillBlack(64, 64);
     LoadCurrent();

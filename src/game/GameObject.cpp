@@ -230,7 +230,7 @@ void GameObject::Update(Level& level, float elapsedSeconds)
         LitColor = LightToColor(light.R, light.G, light.B);
     }
 
-    if (Controller)
+    if (Controller && level.RunControllers)
         Controller->Update(level, elapsedSeconds);
 
     if (FadeTime > 0.0f)

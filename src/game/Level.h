@@ -166,6 +166,9 @@ public:
     float CameraX = 0.0f;
     float CameraY = 0.0f;
     bool FullBright = true;
+    // When cleared, objects update without their controllers: the editor's level
+    // (and its preview object) stands still, whatever keys are held.
+    bool RunControllers = true;
     // Called with an object just before a removed object is deleted.
     std::function<void(GameObject*)> OnObjectRemoved;
     // Called with (mover, other) when a move is blocked by an object.

@@ -5,6 +5,7 @@
 #include "game/CGSEdit.h"
 #include "game/GameObject.h"
 #include "game/GameStateRig.h"
+#include "game/PlayTestSupport.h"
 #include "game/TileCatalogue.h"
 #include "io/AppPath.h"
 
@@ -252,6 +253,40 @@ TEST_F(EditorTest, ObjectsArePlacedSelectedTurnedNudgedAndDeleted)
     rig.app.input.Release(kDelete);
     EXPECT_EQ(editor->Selected, nullptr);
     EXPECT_TRUE(editor->World.Objects.empty());
+}
+
+TEST_F(EditorTest, HeldArrowsNeitherWalkThePlayerNorStartFootsteps)
+{
+    // The sounds the editor plays, by name.
+    RecordingSound sound(&rig.assets.assets);
+    PlayTest::ScopedService soundService("Sound", &sound);
+
+    Level level;
+    level.Create(20, 15);
+    level.Objects.push_back(CreateObject(OBJECT_PLAYER, 100, 100).release());
+    ASSERT_TRUE(level.Save("level1"));
+    rig.Tap(kF4);
+    ASSERT_EQ(editor->World.Objects.size(), 1u);
+    GameObject* player = editor->World.Objects.front();
+
+    // Object mode with the player as the object to place: the preview under the
+    // mouse is a player too, drawn every frame.
+    rig.Tap(kKeyM);
+    ASSERT_EQ(editor->CurrentObject, OBJECT_PLAYER);
+    rig.app.input.Hold(kUp);
+    rig.app.input.Hold(kLeft);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        rig.Frame();
+        rig.Draw();
+    }
+    rig.app.input.ReleaseAll();
+    EXPECT_EQ(sound.calls, std::vector<std::string>{});
+    EXPECT_EQ(player->X, 100);
+    EXPECT_EQ(player->Y, 100);
+    EXPECT_EQ(player->Angle, 0.0f);
+    EXPECT_EQ(player->AnimationName, "Player.Stand");
+    EXPECT_FLOAT_EQ(editor->World.CameraY, -300.0f) << "the arrows scroll instead";
 }
 
 TEST_F(EditorTest, SavedLevelLoadsAgainAndAFailedSaveIsShown)
