@@ -428,6 +428,42 @@ TEST(FormatDDS, WritesOnlyWhatItReadsBack)
     }
 }
 
+TEST(FormatDDS, FileReadsAsTheSameBytesFromMemory)
+{
+    // Rows read from the file straight into the image: padded rows, a file cut in the
+    // pixels and a head cut short must come out as from memory.
+    StdImageTest::TempDir dir;
+    CFormatDDS dds;
+    Bytes pixels(3 * 5 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 7 + 1);
+    Bytes padded = DdsFile(124, 0x41, 0, 32, 0xFF0000, 0xFF000000, 3, 4, pixels);
+    padded[4 + 16] = 5 * 4; // pitch: 5 pixels a row, 3 of them drawn
+    const Bytes plain = DdsFile(124, 0x41, 0, 32, 0xFF0000, 0xFF000000, 5, 3, pixels);
+    const Bytes cut(plain.begin(), plain.end() - 4);
+    const Bytes cutHead(plain.begin(), plain.begin() + 60);
+    int index = 0;
+    const Bytes* files[] = {&padded, &plain, &cut, &cutHead};
+    for (const Bytes* file : files)
+    {
+        const std::string path = dir.File("f" + std::to_string(index++) + ".dds");
+        StdImageTest::WriteFile(path, *file);
+        LogCapture log;
+        auto fromMemory = dds.LoadFromMemory(file->data(), file->size());
+        auto fromFile = dds.LoadSet(path);
+        ASSERT_EQ(First(fromMemory) != nullptr, First(fromFile) != nullptr) << path;
+        if (First(fromMemory))
+            ExpectSamePixels(*First(fromMemory), *First(fromFile));
+        else
+            EXPECT_TRUE(log.Contains("not a DDS file")) << path;
+    }
+    auto cutSet = dds.LoadSet(dir.path + "/f2.dds");
+    ASSERT_TRUE(First(cutSet));
+    EXPECT_EQ(Pixel(*First(cutSet), 4, 2), 0u); // the cut tail reads as zero
+    EXPECT_NE(Pixel(*First(cutSet), 3, 2), 0u);
+    EXPECT_FALSE(dds.LoadSet(dir.path + "/missing.dds"));
+}
+
 // ---- GIF -------------------------------------------------------------------
 
 TEST(FormatGIF, TransparentIndexFillsTheFrameAndBecomesTheColourKey)
