@@ -1,5 +1,6 @@
 #include "io/FileStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Brellik::IO
@@ -54,6 +55,7 @@ void FileStream::FileStreamImpl::Close()
     bufferOffset = 0;
     filePointer = 0;
     logicalPosition = 0;
+    blockSize = DefaultReadAhead;
 }
 
 FileStream::FileStream() : impl(new FileStreamImpl())
@@ -120,7 +122,9 @@ uint64_t FileStream::GetSize() const
 
 uint32_t FileStream::Read(void* destination, uint32_t count)
 {
-    if (!openFlag || mode == OpenWrite || mode == OpenAppend || !IsOpen() || (!destination && count))
+    // The open file is checked here directly: this runs for every typed read.
+    if (!openFlag || mode == OpenWrite || mode == OpenAppend || !impl || impl->handle == Platform::InvalidFile ||
+        (!destination && count))
     {
         endFlag = true;
         return 0;
@@ -133,7 +137,7 @@ uint32_t FileStream::Read(void* destination, uint32_t count)
     if (available >= count)
     {
         if (count)
-            std::memcpy(out, file.readAhead.Data(static_cast<uint32_t>(file.bufferOffset)), count);
+            std::memcpy(out, file.readAhead.Data() + file.bufferOffset, count);
         file.bufferOffset += count;
         file.logicalPosition += count;
         return count;
@@ -146,7 +150,7 @@ uint32_t FileStream::Read(void* destination, uint32_t count)
     const uint32_t remaining = count - available;
 
     // Large requests bypass the read-ahead block.
-    if (remaining > readAheadSize)
+    if (remaining > file.blockSize)
     {
         uint32_t got = 0;
         if (!Platform::ReadFile(file.handle, out + available, remaining, &got))
@@ -161,18 +165,21 @@ uint32_t FileStream::Read(void* destination, uint32_t count)
         return available + got;
     }
 
-    if (!file.readAhead.SetSize(readAheadSize))
+    const uint32_t block = file.blockSize;
+    if (!file.readAhead.SetSize(block))
     {
         endFlag = true;
         return available;
     }
     uint32_t got = 0;
-    if (!Platform::ReadFile(file.handle, file.readAhead.Data(), readAheadSize, &got))
+    if (!Platform::ReadFile(file.handle, file.readAhead.Data(), block, &got))
     {
         lastError = Platform::LastError();
         if (got == 0)
             endFlag = true;
     }
+    if (got == block)
+        file.blockSize = std::min(block * 2, LargestReadAhead);
     file.filePointer += got;
     file.readAhead.SetSize(got);
     if (available + got < count)
@@ -202,6 +209,7 @@ uint32_t FileStream::Write(const void* source, uint32_t count)
     {
         file.readAhead.SetSize(0);
         file.bufferOffset = 0;
+        file.blockSize = DefaultReadAhead;
         file.filePointer = file.logicalPosition;
         Seek(static_cast<int64_t>(file.logicalPosition), SeekBegin);
     }
@@ -246,6 +254,7 @@ int64_t FileStream::Seek(int64_t offset, int origin)
     file.filePointer = static_cast<uint64_t>(target);
     file.readAhead.SetSize(0);
     file.bufferOffset = 0;
+    file.blockSize = DefaultReadAhead;
     return Platform::SetFilePointer(file.handle, target, Platform::SeekOrigin::Begin, nullptr) ? 1 : 0;
 }
 

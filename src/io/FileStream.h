@@ -1,6 +1,8 @@
 // A buffered stream over an operating-system file. Small reads are served from a
-// 256-byte read-ahead block, so the many typed reads of the file formats cost one
-// system call per block; larger reads go straight to the caller's memory. Copies of
+// read-ahead block, so the many typed reads of the file formats cost one system call
+// per block; larger reads go straight to the caller's memory. The block starts at
+// 256 bytes (a format probe reads no more) and doubles with every refill of a
+// sequential read up to 64 KiB; a seek or a write starts it small again. Copies of
 // a FileStream share one open file through a counted reference.
 #pragma once
 
@@ -18,6 +20,7 @@ class FileStream : public IIOStream
 {
 public:
     static constexpr uint32_t DefaultReadAhead = 256;
+    static constexpr uint32_t LargestReadAhead = 64 * 1024;
 
     // Everything tied to one open file; the last reference closes the handle.
     class FileStreamImpl : public Brellik::CRefCountObject
@@ -34,6 +37,7 @@ public:
         uint64_t bufferOffset = 0;  // bytes of readAhead already delivered
         uint64_t filePointer = 0;   // where the system's file pointer stands
         uint64_t logicalPosition = 0; // what GetPosition reports
+        uint32_t blockSize = DefaultReadAhead; // the next refill's size
         Platform::FileHandle handle = Platform::InvalidFile;
     };
 
@@ -65,7 +69,6 @@ public:
 
 private:
     int mode = 0;
-    uint32_t readAheadSize = DefaultReadAhead;
     uint32_t lastError = 0;
     CRefPtr<FileStreamImpl> impl;
 };

@@ -4,6 +4,7 @@
 #include "io/IIOStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -18,9 +19,22 @@ constexpr uint32_t PieceSize = 64 * 1024;
 // ends ShortPayloadSlack zero bytes after the last byte delivered at most.
 bool MemoryChunk::Read(IIOStream& stream)
 {
-    Clear();
-    id = stream.ReadU16();
-    const uint32_t length = stream.ReadU32();
+    // A small block is kept for the next payload: a container of many small chunks
+    // then costs one allocation, not one per chunk.
+    if (Capacity() > PieceSize)
+        Clear();
+    else
+        SetSize(0);
+    // The header in one read; a field the stream cannot fill reads as 0, as a typed read.
+    uint8_t header[HeaderSize];
+    const uint32_t got = stream.Read(header, HeaderSize);
+    uint16_t idField = 0;
+    uint32_t length = 0;
+    if (got >= sizeof idField)
+        std::memcpy(&idField, header, sizeof idField);
+    if (got >= HeaderSize)
+        std::memcpy(&length, header + sizeof idField, sizeof length);
+    id = idField;
     if (stream.IsEnd())
         return false;
     if (length == 0)

@@ -46,6 +46,36 @@ TEST(FileStream, ReadAheadAcrossBlockBorders)
     EXPECT_EQ(stream.ReadU8(), 0u);
 }
 
+TEST(FileStream, GrowingReadAheadDeliversEveryByte)
+{
+    // Long enough for the block to grow to its largest size several times over; the
+    // request sizes fall on and around the growing block borders.
+    IoTestFolder temp;
+    const std::string content = Pattern(700000);
+    FileStream stream(temp.Write("large.bin", content), FileStream::OpenRead);
+    const uint32_t sizes[] = {1, 255, 2, 6, 511, 1024, 3, 4093, 65536, 65535, 65537, 7, 70000, 1, 32768};
+    size_t offset = 0;
+    for (int round = 0; offset < content.size(); ++round)
+    {
+        const uint32_t size = sizes[round % std::size(sizes)];
+        std::string got(size, '\0');
+        const uint32_t n = stream.Read(got.data(), size);
+        ASSERT_EQ(n, std::min<size_t>(size, content.size() - offset)) << "at " << offset;
+        ASSERT_EQ(got.substr(0, n), content.substr(offset, n)) << "at " << offset;
+        offset += n;
+        ASSERT_EQ(stream.GetPosition(), static_cast<int64_t>(offset));
+        if (round == 20)
+        {
+            // A seek in the middle starts over with a small block at the new place.
+            ASSERT_EQ(stream.Seek(12345, 0), 1);
+            offset = 12345;
+        }
+    }
+    EXPECT_TRUE(stream.IsEnd() || offset == content.size());
+    EXPECT_EQ(stream.ReadU8(), 0u);
+    EXPECT_TRUE(stream.IsEnd());
+}
+
 TEST(FileStream, TypedReadsByteByByteMatchTheFile)
 {
     IoTestFolder temp;
@@ -119,8 +149,8 @@ TEST(FileStream, OpenModes)
         int mode;
         bool fileExists;
         bool opens;
-        bool reads;              // a read of the first byte delivers it
-        const char* afterWrite;  // file content after writing "Z" (null: not checked)
+        bool reads;             // a read of the first byte delivers it
+        const char* afterWrite; // file content after writing "Z" (null: not checked)
     } cases[] = {
         {FileStream::OpenRead, false, false, false, nullptr},
         {FileStream::OpenRead, true, true, true, "abc"},
