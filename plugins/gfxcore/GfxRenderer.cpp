@@ -12,6 +12,10 @@
 
 #include <SDL_ttf.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -82,6 +86,66 @@ uint32_t CombineFlags(uint32_t sectionFlags, int flags)
     return turns | ((sectionFlags ^ extra) & (SECTION_MIRROR_X | SECTION_MIRROR_Y));
 }
 
+// One row of a lit picture: each texel's channels times the colour at that pixel,
+// (t * m + 255) / 256, where the colour starts at `start` and moves by `step` per
+// pixel (16.16 fixed point per channel, in the order of a pixel's bytes: b g r a).
+// The colour stays within 0..255, so the products fit 16-bit lanes; four pixels go
+// at a time where SSE2 is there. Returns the smallest alpha written.
+uint32_t ModulateRow(const uint32_t* texels, uint32_t* out, int count, const int32_t start[4],
+                     const int32_t step[4])
+{
+    int i = 0;
+    uint32_t alpha = 0xFF;
+    int32_t colour[4] = {start[0], start[1], start[2], start[3]};
+#if defined(__SSE2__)
+    if (count >= 4)
+    {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+        const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step));
+        const __m128i four = _mm_slli_epi32(one, 2);
+        __m128i c0 = first, c1 = _mm_add_epi32(c0, one), c2 = _mm_add_epi32(c1, one),
+                c3 = _mm_add_epi32(c2, one);
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(255);
+        __m128i written = _mm_set1_epi32(-1);
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128i light01 = _mm_packs_epi32(_mm_srai_epi32(c0, 16), _mm_srai_epi32(c1, 16));
+            const __m128i light23 = _mm_packs_epi32(_mm_srai_epi32(c2, 16), _mm_srai_epi32(c3, 16));
+            const __m128i texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+            const __m128i lit01 = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), light01), round), 8);
+            const __m128i lit23 = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), light23), round), 8);
+            const __m128i lit = _mm_packus_epi16(lit01, lit23);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lit);
+            written = _mm_and_si128(written, lit);
+            c0 = _mm_add_epi32(c0, four);
+            c1 = _mm_add_epi32(c1, four);
+            c2 = _mm_add_epi32(c2, four);
+            c3 = _mm_add_epi32(c3, four);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour), c0);
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), written);
+        alpha = (lanes[0] & lanes[1] & lanes[2] & lanes[3]) >> 24;
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        const uint32_t texel = texels[i];
+        uint32_t pixel = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            const uint32_t t = (texel >> (8 * k)) & 0xFF;
+            const uint32_t m = static_cast<uint32_t>(colour[k] >> 16);
+            pixel |= ((t * m + 255) >> 8) << (8 * k);
+            colour[k] += step[k];
+        }
+        out[i] = pixel;
+        alpha &= pixel >> 24;
+    }
+    return alpha;
+}
 bool EndsWithNoCase(const std::string& text, const std::string& end)
 {
     if (text.size() < end.size())
@@ -684,8 +748,11 @@ bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& sectio
     // Which texel each column and row shows. A drawn position (fx, fy) in 0..1 is
     // un-mirrored, then turned back one quarter at a time: (fx, fy) -> (fy, 1 - fx).
     const uint32_t turns = orientation & SECTION_ROTATE_MASK;
-    const bool mirrorX = (orientation & SECTION_MIRROR_X) != 0, mirrorY = (orientation & SECTION_MIRROR_Y) != 0;
-    std::vector<int> fromColumn(static_cast<size_t>(width)), fromRow(static_cast<size_t>(height));
+    const bool mirrorX = (orientation & SECTION_MIRROR_X) != 0,
+               mirrorY = (orientation & SECTION_MIRROR_Y) != 0;
+    litColumns.resize(static_cast<size_t>(width));
+    litRows.resize(static_cast<size_t>(height));
+    litTexels.resize(static_cast<size_t>(width));
     // Even turns: columns pick source x, rows source y; odd turns the other way round.
     const bool swapped = turns % 2 == 1;
     const int columnSpan = swapped ? section.Height : section.Width;
@@ -704,51 +771,56 @@ bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& sectio
     for (int i = 0; i < width; ++i)
     {
         int s = static_cast<int>((static_cast<int64_t>(2 * i + 1) * columnSpan) / (2 * width));
-        fromColumn[static_cast<size_t>(i)] = columnBack ? columnSpan - 1 - s : s;
+        litColumns[static_cast<size_t>(i)] = columnBack ? columnSpan - 1 - s : s;
     }
     for (int j = 0; j < height; ++j)
     {
         int s = static_cast<int>((static_cast<int64_t>(2 * j + 1) * rowSpan) / (2 * height));
-        fromRow[static_cast<size_t>(j)] = rowBack ? rowSpan - 1 - s : s;
+        litRows[static_cast<size_t>(j)] = rowBack ? rowSpan - 1 - s : s;
     }
     const uint32_t* source = texture->Pixels.data();
     const size_t textureWidth = static_cast<size_t>(texture->Width);
+    // An upright section drawn at its own size reads its texel rows as they lie.
+    const bool direct = !swapped && !columnBack && width == section.Width;
 
     // Corner colours interpolated at pixel centres, channels in 16.16 fixed point.
     auto channel = [](uint32_t c, int shift) { return static_cast<int64_t>((c >> shift) & 0xFF) << 16; };
     uint32_t alphaAnd = 0xFF;
     for (int j = 0; j < height; ++j)
     {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + static_cast<size_t>(j) * pitch);
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + static_cast<size_t>(j) * pitch);
         const int64_t fy = ((2 * j + 1) << 16) / (2 * height); // 0..1 in 16.16
-        int64_t leftC[4], step[4];
+        int32_t start[4], step[4];
         for (int k = 0; k < 4; ++k)
         {
-            const int shift = 24 - 8 * k; // a, r, g, b
-            const int64_t l = channel(colors[0], shift) + ((channel(colors[2], shift) - channel(colors[0], shift)) * fy >> 16);
-            const int64_t r = channel(colors[1], shift) + ((channel(colors[3], shift) - channel(colors[1], shift)) * fy >> 16);
-            step[k] = (r - l) / width;
-            leftC[k] = l + step[k] / 2;
+            const int shift = 8 * k; // b, g, r, a: the bytes of a pixel in memory
+            const int64_t l = channel(colors[0], shift) +
+                              ((channel(colors[2], shift) - channel(colors[0], shift)) * fy >> 16);
+            const int64_t r = channel(colors[1], shift) +
+                              ((channel(colors[3], shift) - channel(colors[1], shift)) * fy >> 16);
+            const int64_t perPixel = (r - l) / width;
+            step[k] = static_cast<int32_t>(perPixel);
+            start[k] = static_cast<int32_t>(l + perPixel / 2);
         }
-        int64_t c[4] = {leftC[0], leftC[1], leftC[2], leftC[3]};
-        for (int i = 0; i < width; ++i)
+        const uint32_t* texels;
+        if (direct)
+            texels = source +
+                     static_cast<size_t>(section.Y + litRows[static_cast<size_t>(j)]) * textureWidth +
+                     static_cast<size_t>(section.X);
+        else
         {
-            const int sx = swapped ? fromRow[static_cast<size_t>(j)] : fromColumn[static_cast<size_t>(i)];
-            const int sy = swapped ? fromColumn[static_cast<size_t>(i)] : fromRow[static_cast<size_t>(j)];
-            const uint32_t texel =
-                source[static_cast<size_t>(section.Y + sy) * textureWidth + static_cast<size_t>(section.X + sx)];
-            uint32_t pixel = 0;
-            for (int k = 0; k < 4; ++k)
+            for (int i = 0; i < width; ++i)
             {
-                const int shift = 24 - 8 * k;
-                const uint32_t t = (texel >> shift) & 0xFF;
-                const uint32_t m = static_cast<uint32_t>(c[k] >> 16);
-                pixel |= ((t * m + 255) >> 8) << shift;
-                c[k] += step[k];
+                const int sx = swapped ? litRows[static_cast<size_t>(j)] : litColumns[static_cast<size_t>(i)];
+                const int sy = swapped ? litColumns[static_cast<size_t>(i)] : litRows[static_cast<size_t>(j)];
+                litTexels[static_cast<size_t>(i)] =
+                    source[static_cast<size_t>(section.Y + sy) * textureWidth +
+                           static_cast<size_t>(section.X + sx)];
             }
-            alphaAnd &= pixel >> 24;
-            out[i] = pixel;
+            texels = litTexels.data();
         }
+        alphaAnd &= ModulateRow(texels, out, width, start, step);
     }
     SDL_UnlockTexture(target);
     SDL_SetTextureBlendMode(target, drawMode == 2 ? SDL_BLENDMODE_NONE

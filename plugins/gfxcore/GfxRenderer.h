@@ -123,6 +123,9 @@ private:
     int maxTextureSide = 0;
     bool software = false; // SDL's software renderer draws (no device)
     std::map<std::pair<int, int>, SDL_Texture*> scratch; // by size, for DrawLitPixels
+    // DrawLitPixels' texel columns and rows, and one row of texels, kept between draws.
+    std::vector<int> litColumns, litRows;
+    std::vector<uint32_t> litTexels;
     bool fullscreen = false;
     bool ttfStarted = false;
     tRect viewport;
