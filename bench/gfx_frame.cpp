@@ -1,6 +1,6 @@
 // One typical game frame through GfxCore with SDL's software renderer at 800 x 600:
 // 20 x 15 lit tiles (a colour per corner), 60 objects as turned, see-through quads
-// and a line of text. The frames per second are reported as "fps".
+// and a line of text. The frames per second of CPU time are reported as "fps".
 //
 // GfxCore.so is taken from the program folder next to this program's (../game/).
 #include "framework/PluginLoader.h"
@@ -169,20 +169,20 @@ void BM_TypicalFrame(benchmark::State& state)
 {
     RunFrames(state, true, true, true);
 }
-BENCHMARK(BM_TypicalFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypicalFrame)->Unit(benchmark::kMillisecond);
 
 // Parts of the frame alone, to see where the time goes.
 void BM_LitTilesOnly(benchmark::State& state)
 {
     RunFrames(state, true, false, false);
 }
-BENCHMARK(BM_LitTilesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LitTilesOnly)->Unit(benchmark::kMillisecond);
 
 void BM_UnlitTilesOnly(benchmark::State& state)
 {
     RunFrames(state, false, false, false);
 }
-BENCHMARK(BM_UnlitTilesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnlitTilesOnly)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

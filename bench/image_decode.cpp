@@ -17,6 +17,7 @@
 #include <SDL_image.h>
 #endif
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -117,6 +118,27 @@ tFiles& Files()
     return files;
 }
 
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU milliseconds per image of our readers, by file kind, for the ratios printed by
+// the runs that follow (SDL2_image's run of the same file, DDS against BMP).
+std::map<std::string, double>& OursMs()
+{
+    static std::map<std::string, double> ms;
+    return ms;
+}
+
+void PutMsPerImage(benchmark::State& state, double seconds)
+{
+    if (state.iterations() > 0)
+        state.counters["ms/image"] = seconds * 1e3 / static_cast<double>(state.iterations());
+}
+
 template <typename Format> void BM_Ours(benchmark::State& state, const char* key)
 {
     const auto it = Files().paths.find(key);
@@ -126,6 +148,7 @@ template <typename Format> void BM_Ours(benchmark::State& state, const char* key
         return;
     }
     Format format;
+    const double start = ThreadCpuSeconds();
     for (auto _ : state)
     {
         std::unique_ptr<ImageSet> set = format.LoadSet(it->second);
@@ -137,6 +160,15 @@ template <typename Format> void BM_Ours(benchmark::State& state, const char* key
         benchmark::DoNotOptimize(set->FirstImage()->data);
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    PutMsPerImage(state, ThreadCpuSeconds() - start);
+    if (state.counters.count("ms/image") != 0)
+    {
+        const double ms = state.counters["ms/image"];
+        OursMs()[key] = ms;
+        // DDS holds the same kind of rows as BMP: the two should cost about the same.
+        if (std::string(key) == "dds" && OursMs().count("bmp") != 0)
+            state.counters["DDS/BMP"] = ms / OursMs()["bmp"];
+    }
 }
 
 void BM_OursBMP(benchmark::State& state, const char* key) { BM_Ours<CFormatBMP>(state, key); }
@@ -156,6 +188,7 @@ void BM_SDLImage(benchmark::State& state, const char* key, const char* type)
         state.SkipWithError("file could not be written");
         return;
     }
+    const double start = ThreadCpuSeconds();
     for (auto _ : state)
     {
         // TGA has no signature, so every file is named by its type.
@@ -169,6 +202,10 @@ void BM_SDLImage(benchmark::State& state, const char* key, const char* type)
         SDL_FreeSurface(surface);
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    PutMsPerImage(state, ThreadCpuSeconds() - start);
+    // Ours against SDL2_image on the same file: below 1 is faster.
+    if (state.counters.count("ms/image") != 0 && OursMs().count(key) != 0)
+        state.counters["ours/SDL2_image"] = OursMs()[key] / state.counters["ms/image"];
 }
 #endif
 } // namespace
