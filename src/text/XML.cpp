@@ -54,6 +54,17 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// Whether decoding or encoding could change the text.
+bool HasEntityCharacters(std::string_view text)
+{
+    for (char c : text)
+    {
+        if (c == '&' || c == '<' || c == '>' || c == '\'' || c == '"')
+            return true;
+    }
+    return false;
+}
+
 // One pair of enclosing double quotes, then one pair of single quotes.
 std::string_view StripQuotes(std::string_view text)
 {
@@ -231,9 +242,10 @@ bool XML::Parse(const char* data, size_t length)
         }
 
         // Inside a tag. Quotes are not tracked: "<" or ">" in a value breaks the tag.
-        size_t j = i;
-        while (j < length && data[j] != '<' && data[j] != '>')
-            ++j;
+        const char* gt = static_cast<const char*>(std::memchr(data + i, '>', length - i));
+        const size_t end = gt ? static_cast<size_t>(gt - data) : length;
+        const char* lt = static_cast<const char*>(std::memchr(data + i, '<', end - i));
+        const size_t j = lt ? static_cast<size_t>(lt - data) : end;
         if (j == length)
         {
             i = length;
@@ -331,10 +343,11 @@ void XML::TrimGathered()
         text.pop_back();
 }
 
-bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element)
+bool XML::SplitTag(std::string_view tag)
 {
     // Split at spaces outside quotes; a quote is closed only by the same character.
-    std::vector<std::pair<size_t, size_t>> tokens; // start, end
+    // The token list is kept between tags, so a parse allocates it once.
+    tokens.clear();
     char quote = 0;
     size_t start = std::string::npos;
     for (size_t i = 0; i < tag.size(); ++i)
@@ -342,8 +355,12 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
         const char c = tag[i];
         if (quote)
         {
-            if (c == quote)
-                quote = 0;
+            // Straight to the closing quote.
+            const void* close = std::memchr(tag.data() + i, quote, tag.size() - i);
+            if (!close)
+                break;
+            i = static_cast<size_t>(static_cast<const char*>(close) - tag.data());
+            quote = 0;
             continue;
         }
         if (c == ' ')
@@ -365,29 +382,55 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
         LogError("Parse error - no closing '\"'");
         return false;
     }
+    return true;
+}
 
-    element = std::make_unique<XMLElement>(
-        tokens.empty() ? std::string()
-                       : std::string(tag.substr(tokens[0].first, tokens[0].second - tokens[0].first)));
+std::string_view XML::Token(std::string_view tag, size_t index) const
+{
+    return tag.substr(tokens[index].first, tokens[index].second - tokens[index].first);
+}
+
+bool XML::CheckAttributes(std::string_view tag) const
+{
+    for (size_t t = 1; t < tokens.size(); ++t)
+    {
+        if (Token(tag, t).find('=') == std::string_view::npos)
+        {
+            LogError("no param set (kein '=') ");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element)
+{
+    if (!SplitTag(tag) || !CheckAttributes(tag))
+        return false;
+    element = std::make_unique<XMLElement>(tokens.empty() ? std::string() : std::string(Token(tag, 0)));
 
     // Tags with many attributes get an index, so repeated names stay cheap to find.
     constexpr size_t kIndexFrom = 16;
     std::unordered_map<std::string, size_t> index;
     auto& attributes = element->attributes;
+    attributes.reserve(tokens.size() - std::min<size_t>(tokens.size(), 1));
     for (size_t t = 1; t < tokens.size(); ++t)
     {
-        const std::string_view token = tag.substr(tokens[t].first, tokens[t].second - tokens[t].first);
+        const std::string_view token = Token(tag, t);
         const size_t equals = token.find('=');
-        if (equals == std::string_view::npos)
-        {
-            LogError("no param set (kein '=') ");
-            return false;
-        }
         std::string name(StripQuotes(token.substr(0, equals)));
-        const std::string value = DecodeEntities(std::string(StripQuotes(token.substr(equals + 1))));
+        // Stored encoded; a value with nothing to decode or encode is stored as it is.
+        const std::string_view raw = StripQuotes(token.substr(equals + 1));
+        std::string stored =
+            HasEntityCharacters(raw) ? EncodeEntities(DecodeEntities(std::string(raw))) : std::string(raw);
         if (attributes.size() < kIndexFrom && index.empty())
         {
-            element->SetAttribute(name, value);
+            auto same = std::find_if(attributes.begin(), attributes.end(),
+                                     [&name](const XMLElement::tAttribute& a) { return a.first == name; });
+            if (same != attributes.end())
+                same->second = std::move(stored);
+            else
+                attributes.emplace_back(std::move(name), std::move(stored));
             continue;
         }
         if (index.empty())
@@ -397,9 +440,9 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
         }
         auto [it, inserted] = index.emplace(name, attributes.size());
         if (inserted)
-            attributes.emplace_back(std::move(name), EncodeEntities(value));
+            attributes.emplace_back(std::move(name), std::move(stored));
         else
-            attributes[it->second].second = EncodeEntities(value);
+            attributes[it->second].second = std::move(stored);
     }
     return true;
 }
@@ -455,6 +498,24 @@ bool XML::ParseTag(std::string_view tag)
         return true;
     }
 
+    if (closing && current)
+    {
+        // A closing tag is checked like any tag, but only its name is needed.
+        if (!SplitTag(body) || !CheckAttributes(body))
+            return false;
+        const std::string_view closed = tokens.empty() ? std::string_view() : Token(body, 0);
+        if (closed != current->name)
+        {
+            LogError("mismatching closed tag! (%s != %s)", Excerpt(current->name).c_str(),
+                     Excerpt(closed).c_str());
+            return false;
+        }
+        if (!current->cdata && text.find_first_not_of(' ') != std::string::npos)
+            current->AppendContent(text, true);
+        current = current->parent;
+        return true;
+    }
+
     std::unique_ptr<XMLElement> element;
     if (!ReadElement(body, element))
         return false;
@@ -471,22 +532,10 @@ bool XML::ParseTag(std::string_view tag)
         text.clear();
         placed = current->AddChild(std::move(element));
     }
-    else if (closing)
-    {
-        if (element->name != current->name)
-        {
-            LogError("mismatching closed tag! (%s != %s)", Excerpt(current->name).c_str(),
-                     Excerpt(element->name).c_str());
-            return false;
-        }
-        if (!current->cdata && text.find_first_not_of(' ') != std::string::npos)
-            current->AppendContent(text, true);
-        current = current->parent;
-        return true;
-    }
     else
     {
-        current->AppendContent(text, true);
+        if (!text.empty())
+            current->AppendContent(text, true);
         placed = current = current->AddChild(std::move(element));
     }
 

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class IIOStream;
 
@@ -66,6 +68,11 @@ private:
     bool Parse(const char* text, size_t length);
     bool ParseDeclaration(const char* data, size_t length, size_t& consumed);
     bool ParseTag(std::string_view tag);
+    // Splits the tag text into `tokens`; false, logged, when a quote stays open.
+    bool SplitTag(std::string_view tag);
+    std::string_view Token(std::string_view tag, size_t index) const;
+    // Every token after the name is an attribute with "="; false, logged, otherwise.
+    bool CheckAttributes(std::string_view tag) const;
     bool ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element);
     bool Include(const std::string& path);
     void TrimGathered();
@@ -77,6 +84,7 @@ private:
     std::unique_ptr<XMLElement> top;
     XMLElement declaration;
     std::string text; // gathered since the last tag
+    std::vector<std::pair<size_t, size_t>> tokens; // of the tag being read: start, end
 };
 
 } // namespace Brellik::Strings
