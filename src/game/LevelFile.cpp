@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "game/GameObject.h"
 #include "game/Level.h"
+#include "game/Vesk.h"
 #include "io/AppPath.h"
 #include "io/ByteBuffer.h"
 #include "io/FileStream.h"
@@ -54,12 +55,60 @@ std::string LevelPath(const std::string& name)
 {
     return MakeAppPath("data/%s.dat", name.c_str());
 }
+
+// The same name in the per-user folder, where levels go when the program folder
+// cannot be written (an installed game); empty without an application-data folder.
+std::string UserLevelPath(const std::string& name)
+{
+    const std::string data = GetAppDataFolder();
+    if (data.empty())
+        return {};
+    return data + "/" + Vesk::UserFolder + "/data/" + name + ".dat";
+}
+
+bool FileExists(const std::string& path)
+{
+    Brellik::IO::FileStream file;
+    return !path.empty() && file.Open(path, IIOStream::OpenRead);
+}
+
+// Writes the bytes beside path and renames them over it: a failure on the way
+// leaves the old file as it was. Quiet when the temporary cannot be created, so
+// the caller can try the other folder.
+bool ReplaceFile(const std::string& path, const ByteBuffer& bytes, bool& created)
+{
+    const std::string temporary = path + ".tmp";
+    Brellik::IO::FileStream file;
+    created = file.Open(temporary, IIOStream::OpenWrite);
+    if (!created)
+        return false;
+    const bool written = file.Write(bytes.Data(), bytes.Size()) == bytes.Size() && file.Flush();
+    file.Close();
+    if (!written)
+    {
+        LogError("Level::Save Writing %s failed", temporary.c_str());
+        Platform::DeleteFile(temporary.c_str());
+        return false;
+    }
+    const std::string from = Platform::ToNativePath(temporary.c_str());
+    const std::string to = Platform::ToNativePath(path.c_str());
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+    {
+        LogError("Level::Save Cannot replace %s", path.c_str());
+        Platform::DeleteFile(temporary.c_str());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
+// A level the player saved in the per-user folder comes before the one that came
+// with the game.
 bool Level::Load(const std::string& name)
 {
     ClearObjects();
-    const std::string path = LevelPath(name);
+    const std::string userPath = UserLevelPath(name);
+    const std::string path = FileExists(userPath) ? userPath : LevelPath(name);
     Brellik::IO::FileStream file;
     if (!file.Open(path, IIOStream::OpenRead))
     {
@@ -183,37 +232,35 @@ void Level::Write(ByteBuffer& out) const
     AppendChunk(out, kChunkObjects, objects);
 }
 
+// Into the program folder while it can be written and the player has no copy of
+// the level in the per-user folder; otherwise into the per-user folder, which
+// Load reads first.
 bool Level::Save(const std::string& name)
 {
-    const std::string path = LevelPath(name);
-    // Written beside the target and renamed over it: a failure on the way leaves
-    // the old file as it was.
-    const std::string temporary = path + ".tmp";
-
     ByteBuffer bytes;
     Write(bytes);
 
-    Brellik::IO::FileStream file;
-    if (!file.Open(temporary, IIOStream::OpenWrite))
+    const std::string userPath = UserLevelPath(name);
+    bool created = false;
+    if (!FileExists(userPath))
     {
-        LogError("Level::Save Cannot create %s", temporary.c_str());
+        const bool saved = ReplaceFile(LevelPath(name), bytes, created);
+        if (created || userPath.empty())
+        {
+            if (!created)
+                LogError("Level::Save Cannot create %s.tmp", LevelPath(name).c_str());
+            return saved;
+        }
+    }
+    if (CreateUserFolder(std::string(Vesk::UserFolder) + "/data").empty())
+    {
+        LogError("Level::Save Cannot create the folder of %s", userPath.c_str());
         return false;
     }
-    const bool written = file.Write(bytes.Data(), bytes.Size()) == bytes.Size() && file.Flush();
-    file.Close();
-    if (!written)
-    {
-        LogError("Level::Save Writing %s failed", temporary.c_str());
-        Platform::DeleteFile(temporary.c_str());
-        return false;
-    }
-    const std::string from = Platform::ToNativePath(temporary.c_str());
-    const std::string to = Platform::ToNativePath(path.c_str());
-    if (std::rename(from.c_str(), to.c_str()) != 0)
-    {
-        LogError("Level::Save Cannot replace %s", path.c_str());
-        Platform::DeleteFile(temporary.c_str());
-        return false;
-    }
-    return true;
+    const bool saved = ReplaceFile(userPath, bytes, created);
+    if (!created)
+        LogError("Level::Save Cannot create %s.tmp", userPath.c_str());
+    else if (saved)
+        LogInfo("Level::Save %s saved in the per-user folder", userPath.c_str());
+    return saved;
 }

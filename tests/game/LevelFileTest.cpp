@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -73,7 +75,35 @@ const std::string kSmallest = std::string("\x01\x00\x0C\x00\x00\x00", 6) + std::
                               std::string("\x01\x00\x00\x00", 4) + std::string("\x00\x00\x00\x00", 4) +
                               std::string("\x02\x00\x00\x00\x00\x00", 6);
 
-// A program folder of its own with a data/ folder, for Load and Save by name.
+// Sets an environment variable (or removes it, for nullptr) and restores it.
+class EnvironmentValue
+{
+public:
+    EnvironmentValue(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        if (had)
+            previous = old;
+        Set(value);
+    }
+    ~EnvironmentValue() { Set(had ? previous.c_str() : nullptr); }
+
+private:
+    void Set(const char* value)
+    {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    const char* name;
+    std::string previous;
+    bool had = false;
+};
+
+// A program folder of its own with a data/ folder, for Load and Save by name, and
+// a per-user folder of its own under home/.
 class LevelFileTest : public ::testing::Test
 {
 protected:
@@ -85,9 +115,11 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         SetAppDirectory(root.string() + "/");
+        dataHome = std::make_unique<EnvironmentValue>("XDG_DATA_HOME", (root / "home").c_str());
     }
     void TearDown() override
     {
+        dataHome.reset();
         SetAppDirectory("");
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -105,6 +137,7 @@ protected:
     }
 
     std::filesystem::path root;
+    std::unique_ptr<EnvironmentValue> dataHome;
 };
 
 TEST_F(LevelFileTest, SmallestLevelLoadsAndSavesToTheSameBytes)
@@ -312,6 +345,9 @@ TEST_F(LevelFileTest, PositionsBeyondTheLargestGridAreHeldAtItsMargin)
 
 TEST_F(LevelFileTest, FailedSaveReportsAndLeavesTheOldFile)
 {
+    // Without a per-user folder to fall back on.
+    EnvironmentValue noDataHome("XDG_DATA_HOME", nullptr);
+    EnvironmentValue noHome("HOME", nullptr);
     WriteFile("keep", kSmallest);
     Level level;
     BuildGrid(level, {"##", "##"});
@@ -339,5 +375,42 @@ TEST_F(LevelFileTest, FailedSaveReportsAndLeavesTheOldFile)
     std::filesystem::create_directories(root / "data");
     EXPECT_TRUE(level.Save("keep"));
     EXPECT_EQ(ReadFile("keep"), Grid(2, 2, {1, 1, 1, 1}) + Chunk(2, ""));
+}
+
+// An installed game cannot write its program folder: the editor's level goes to the
+// per-user folder, and from then on the game reads that copy first and saves there.
+TEST_F(LevelFileTest, LevelsGoToThePerUserFolderWhenTheProgramFolderCannotBeWritten)
+{
+    WriteFile("level1", kSmallest);
+    const std::filesystem::path userCopy = root / "home" / "Brellik" / "Quorvane" / "data" / "level1.dat";
+    // A file named like the data folder stops every write into it, even for root.
+    const std::filesystem::path readOnly = root / "installed";
+    std::filesystem::create_directories(readOnly);
+    std::filesystem::copy_file(root / "data" / "level1.dat", readOnly / "data");
+    SetAppDirectory(readOnly.string() + "/");
+
+    Level level;
+    BuildGrid(level, {"##", "##"});
+    ASSERT_TRUE(level.Save("level1"));
+    ASSERT_TRUE(std::filesystem::exists(userCopy));
+
+    // The player's copy comes first, and later saves replace it even where the
+    // program folder could be written.
+    SetAppDirectory(root.string() + "/");
+    Level loaded;
+    ASSERT_TRUE(loaded.Load("level1"));
+    EXPECT_EQ(loaded.Width, 2);
+    BuildGrid(loaded, {"###", "###"});
+    ASSERT_TRUE(loaded.Save("level1"));
+    EXPECT_EQ(ReadFile("level1"), kSmallest);
+    Level again;
+    ASSERT_TRUE(again.Load("level1"));
+    EXPECT_EQ(again.Width, 3);
+    EXPECT_FALSE(std::filesystem::exists(userCopy.string() + ".tmp"));
+
+    // Without that copy the program folder's level is read.
+    std::filesystem::remove(userCopy);
+    ASSERT_TRUE(again.Load("level1"));
+    EXPECT_EQ(again.Width, 1);
 }
 } // namespace
