@@ -1,7 +1,8 @@
 // The callback form of the typed event fan-out: handlers are (context object,
 // member function) pairs instead of listener objects. Changes of the handler list
 // made while a send runs take effect when the outermost send (or queue processing)
-// ends, so a handler may remove itself (or others) from inside its call.
+// ends, so a handler may remove itself (or others) from inside its call. A pair
+// removed during a walk is not called again by it: its object may be gone.
 #pragma once
 
 #include <cstdint>
@@ -82,7 +83,9 @@ public:
 
     void AddEventHandler(const Handler& handler) override
     {
-        if (Contains(m_Handlers, handler))
+        // A pair removed during this walk may come back (even for a new object at
+        // the same address): it joins after the removal is applied.
+        if (Contains(m_Handlers, handler) && !Contains(m_PendingRemove, handler))
             return;
         if (m_SendDepth > 0)
         {
@@ -131,6 +134,8 @@ public:
         m_Changed = false;
         for (const Handler& handler : m_Handlers)
         {
+            if (Contains(m_PendingRemove, handler))
+                continue;
             handler(event);
             if (m_Stop)
                 break;
@@ -172,10 +177,11 @@ protected:
         m_Stop = false;
         if (m_PendingAdd.empty() && m_PendingRemove.empty())
             return;
-        m_Handlers.splice(m_Handlers.end(), m_PendingAdd);
+        // Removals first, so that a pair added again during the walk stays.
         for (const Handler& handler : m_PendingRemove)
             m_Handlers.remove(handler);
         m_PendingRemove.clear();
+        m_Handlers.splice(m_Handlers.end(), m_PendingAdd);
         m_Changed = false;
     }
 

@@ -1,7 +1,9 @@
 // Direct fan-out of one record type from a producer to the listeners attached to
 // it (frame events, GUI output events). Listeners are not owned. Changes of the
 // listener list made while a send runs take effect when the outermost send (or
-// queue processing) ends, so the list never changes under a running walk.
+// queue processing) ends, so the list never changes under a running walk. A
+// listener removed during a walk is not called again by it: its owner may have
+// deleted it already.
 #pragma once
 
 #include "core/EventListener.h"
@@ -35,7 +37,9 @@ public:
 
     void AddListener(tListener* listener) override
     {
-        if (!listener || Contains(m_Listeners, listener))
+        // One removed during this walk may come back (even as a new object at the
+        // same address): it joins after the removal is applied.
+        if (!listener || (Contains(m_Listeners, listener) && !Contains(m_PendingRemove, listener)))
             return;
         if (m_SendDepth > 0)
         {
@@ -90,6 +94,8 @@ public:
         m_ListenersChanged = false;
         for (tListener* listener : m_Listeners)
         {
+            if (Contains(m_PendingRemove, listener))
+                continue;
             if (listener->ProcessEvent(event))
                 handled = true;
             if (m_Stop)
@@ -126,10 +132,11 @@ protected:
         m_Stop = false;
         if (m_PendingAdd.empty() && m_PendingRemove.empty())
             return;
-        m_Listeners.splice(m_Listeners.end(), m_PendingAdd);
+        // Removals first, so that a listener re-attached during the walk stays.
         for (tListener* listener : m_PendingRemove)
             m_Listeners.remove(listener);
         m_PendingRemove.clear();
+        m_Listeners.splice(m_Listeners.end(), m_PendingAdd);
         m_ListenersChanged = false;
     }
 

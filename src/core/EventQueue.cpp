@@ -72,7 +72,9 @@ bool EventQueue::IsListed(const tList<IGlobalEventListener*>& list, IGlobalEvent
 
 void EventQueue::AddListener(IGlobalEventListener* listener)
 {
-    if (!listener || IsListed(m_Listeners, listener))
+    // A listener removed during this delivery may be attached again, or a new one
+    // may have been allocated at its address: it joins after the removal.
+    if (!listener || (IsListed(m_Listeners, listener) && !m_PendingRemove.count(listener)))
         return;
     if (Deferring())
     {
@@ -93,6 +95,7 @@ void EventQueue::RemoveListener(IGlobalEventListener* listener)
     {
         listener->m_Removed = true;
         m_ListenersChanged = true;
+        m_PendingAdd.remove(listener); // attached during this delivery: forget it
         m_PendingRemove.insert(listener);
         return;
     }
@@ -106,10 +109,12 @@ void EventQueue::ApplyListenerChanges()
         m_ListenersChanged = false;
         return;
     }
+    // Removed listeners may be gone already: compare addresses only. Removals go
+    // first: whatever is still pending to be added was attached after them.
+    m_Listeners.remove_if([this](IGlobalEventListener* l) { return m_PendingRemove.count(l) != 0; });
+    m_PendingRemove.clear();
     for (IGlobalEventListener* listener : m_PendingAdd)
     {
-        if (m_PendingRemove.count(listener))
-            continue; // added and removed again during the same delivery
         if (!IsListed(m_Listeners, listener))
         {
             listener->m_Removed = false;
@@ -117,9 +122,6 @@ void EventQueue::ApplyListenerChanges()
         }
     }
     m_PendingAdd.clear();
-    // Removed listeners may be gone already: compare addresses only.
-    m_Listeners.remove_if([this](IGlobalEventListener* l) { return m_PendingRemove.count(l) != 0; });
-    m_PendingRemove.clear();
     m_ListenersChanged = false;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -128,4 +131,76 @@ TEST(EventHandler, QueuedRecordsReachEveryHandlerInOrder)
     journal.clear();
     frame.ProcessQueuedEvents();
     EXPECT_TRUE(journal.empty());
+}
+
+namespace
+{
+struct tPing
+{
+    int Value = 0;
+};
+using Pinged = Brellik::EventHandler<tPing>;
+
+// Journals "<name>:<value>"; may act on the handler list while called.
+struct Pingee
+{
+    Pingee(std::string name, Journal& journal) : name(std::move(name)), journal(journal) {}
+    void OnPing(const tPing& e)
+    {
+        journal.push_back(name + ":" + std::to_string(e.Value));
+        if (action)
+            action();
+    }
+    std::string name;
+    Journal& journal;
+    std::function<void()> action;
+};
+} // namespace
+
+TEST(EventHandler, HandlerDeletedDuringASendIsNotCalled)
+{
+    Pinged handlers;
+    Journal journal;
+    Pingee first("1", journal), last("3", journal);
+    auto doomed = std::make_unique<Pingee>("2", journal);
+    first.action = [&]
+    {
+        if (!doomed)
+            return;
+        handlers.RemoveEventHandler(doomed.get(), &Pingee::OnPing);
+        doomed.reset();
+    };
+    handlers.AddEventHandler(&first, &Pingee::OnPing);
+    handlers.AddEventHandler(doomed.get(), &Pingee::OnPing);
+    handlers.AddEventHandler(&last, &Pingee::OnPing);
+    handlers.SendEvent({1});
+    handlers.SendEvent({2});
+    EXPECT_EQ(journal, (Journal{"1:1", "3:1", "1:2", "3:2"}));
+}
+
+TEST(EventHandler, HandlerReplacedAtTheSameAddressDuringASendStays)
+{
+    Pinged handlers;
+    Journal journal;
+    Pingee first("1", journal);
+    // The replacement is built where the old object was, as an allocator may do.
+    alignas(Pingee) unsigned char storage[sizeof(Pingee)];
+    Pingee* old = new (storage) Pingee("old", journal);
+    bool replaced = false;
+    first.action = [&]
+    {
+        if (replaced)
+            return;
+        handlers.RemoveEventHandler(old, &Pingee::OnPing);
+        old->~Pingee();
+        handlers.AddEventHandler(new (storage) Pingee("new", journal), &Pingee::OnPing);
+        replaced = true;
+    };
+    handlers.AddEventHandler(&first, &Pingee::OnPing);
+    handlers.AddEventHandler(old, &Pingee::OnPing);
+    handlers.SendEvent({1});
+    EXPECT_EQ(journal, (Journal{"1:1"})); // the new one joins after the send
+    handlers.SendEvent({2});
+    EXPECT_EQ(journal, (Journal{"1:1", "1:2", "new:2"}));
+    std::launder(reinterpret_cast<Pingee*>(storage))->~Pingee();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -159,4 +161,51 @@ TEST(EventProducer, ListenerRemovedWhileProcessingQueuesIsLeftAlone)
     EXPECT_EQ(second.Queued(), 1u);
     producer.ProcessQueuedEvents();
     EXPECT_EQ(journal, (Journal{"1:2"}));
+}
+
+TEST(EventProducer, ListenerDeletedDuringASendIsNotCalled)
+{
+    EventProducer<tProbe> producer;
+    Journal journal;
+    Probe first("1", journal), third("3", journal);
+    auto second = std::make_unique<Probe>("2", journal);
+    producer.AddListener(&first);
+    producer.AddListener(second.get());
+    producer.AddListener(&third);
+    first.action = [&](const tProbe&)
+    {
+        producer.RemoveListener(second.get());
+        second.reset();
+    };
+    producer.SendEvent({1});
+    EXPECT_EQ(journal, (Journal{"1:1", "3:1"}));
+    first.action = nullptr;
+    journal.clear();
+    producer.SendEvent({2});
+    EXPECT_EQ(journal, (Journal{"1:2", "3:2"}));
+}
+
+TEST(EventProducer, ListenerReplacedAtTheSameAddressDuringASendStaysAttached)
+{
+    EventProducer<tProbe> producer;
+    Journal journal;
+    Probe first("1", journal);
+    // The replacement is built where the old listener was, as an allocator may do.
+    alignas(Probe) unsigned char storage[sizeof(Probe)];
+    Probe* old = new (storage) Probe("old", journal);
+    producer.AddListener(&first);
+    producer.AddListener(old);
+    first.action = [&](const tProbe&)
+    {
+        producer.RemoveListener(old);
+        old->~Probe();
+        producer.AddListener(new (storage) Probe("new", journal));
+    };
+    producer.SendEvent({1});
+    EXPECT_EQ(journal, (Journal{"1:1"})); // the new one joins after the send
+    first.action = nullptr;
+    journal.clear();
+    producer.SendEvent({2});
+    EXPECT_EQ(journal, (Journal{"1:2", "new:2"}));
+    std::launder(reinterpret_cast<Probe*>(storage))->~Probe();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,57 @@ TEST(EventQueue, AttachesAndDetachesListenersByPosting)
     queue.ProcessEvents();
     queue.SendEvent("A", "", 5, 0, 0, 0);
     EXPECT_TRUE(journal.empty());
+    queue.UnregisterEvent(a);
+}
+
+TEST(EventQueue, ListenerReplacedDuringDeliveryAtTheSameAddressIsAttached)
+{
+    EventQueue queue;
+    int a = queue.RegisterEvent("A");
+    Journal journal;
+    Recorder first("1", journal);
+    // The replacement is built where the old listener was, as an allocator may do.
+    alignas(Recorder) unsigned char storage[sizeof(Recorder)];
+    Recorder* old = new (storage) Recorder("old", journal);
+    queue.AddListener(&first);
+    queue.AddListener(old);
+    first.action = [&](const tGlobalEvent&)
+    {
+        queue.RemoveListener(old);
+        old->~Recorder();
+        queue.AddListener(new (storage) Recorder("new", journal));
+    };
+    queue.PostEvent("A", 1, 0, 0, 0);
+    queue.ProcessEvents();
+    std::string ea = std::to_string(a);
+    EXPECT_EQ(journal, (Journal{"1:" + ea + "/1"}));
+
+    first.action = nullptr;
+    journal.clear();
+    queue.PostEvent("A", 2, 0, 0, 0);
+    queue.ProcessEvents();
+    queue.SendEvent("A", "", 3, 0, 0, 0);
+    EXPECT_EQ(journal, (Journal{"1:" + ea + "/2", "new:" + ea + "/2", "1:" + ea + "/3", "new:" + ea + "/3"}));
+    std::launder(reinterpret_cast<Recorder*>(storage))->~Recorder();
+    queue.UnregisterEvent(a);
+}
+
+TEST(EventQueue, RemovingAndAttachingByPostingInOneFrameKeepsTheListener)
+{
+    EventQueue queue;
+    int a = queue.RegisterEvent("A");
+    Journal journal;
+    Recorder listener("L", journal);
+    queue.AddListener(&listener);
+    intptr_t param = reinterpret_cast<intptr_t>(&listener);
+    queue.PostEvent("Queue.RemoveListener", param, 0, 0, 0);
+    queue.PostEvent("Queue.AddListener", param, 0, 0, 0);
+    queue.ProcessEvents();
+    journal.clear();
+    queue.PostEvent("A", 1, 0, 0, 0);
+    queue.ProcessEvents();
+    EXPECT_EQ(journal, (Journal{"L:" + std::to_string(a) + "/1"}));
+    EXPECT_FALSE(listener.m_Removed);
     queue.UnregisterEvent(a);
 }
 
