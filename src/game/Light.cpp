@@ -128,21 +128,25 @@ void Level::ComputeLight()
             tTile* topRight = Cell(x + 1, y);
             tTile* bottomLeft = Cell(x, y + 1);
             tTile* bottomRight = Cell(x + 1, y + 1);
-            auto average = [&](float (tTile::*channel)[4]) {
-                float* a = topLeft != nullptr ? &(topLeft->*channel)[3] : nullptr;
-                float* b = topRight != nullptr ? &(topRight->*channel)[2] : nullptr;
-                float* c = bottomLeft != nullptr ? &(bottomLeft->*channel)[1] : nullptr;
-                float* d = bottomRight != nullptr ? &(bottomRight->*channel)[0] : nullptr;
-                const float sum = (a ? *a : (outside.*channel)[3]) + (b ? *b : (outside.*channel)[2]) +
-                                  (c ? *c : (outside.*channel)[1]) + (d ? *d : (outside.*channel)[0]);
-                const float mean = sum * 0.25f;
-                for (float* value : {a, b, c, d})
-                    if (value != nullptr)
-                        *value = mean;
+            // The corner of each tile at this point; outside the grid the default tile's.
+            const tTile& a = topLeft != nullptr ? *topLeft : outside;
+            const tTile& b = topRight != nullptr ? *topRight : outside;
+            const tTile& c = bottomLeft != nullptr ? *bottomLeft : outside;
+            const tTile& d = bottomRight != nullptr ? *bottomRight : outside;
+            const float meanR = (a.LightR[3] + b.LightR[2] + c.LightR[1] + d.LightR[0]) * 0.25f;
+            const float meanG = (a.LightG[3] + b.LightG[2] + c.LightG[1] + d.LightG[0]) * 0.25f;
+            const float meanB = (a.LightB[3] + b.LightB[2] + c.LightB[1] + d.LightB[0]) * 0.25f;
+            auto share = [meanR, meanG, meanB](tTile* cell, int corner) {
+                if (cell == nullptr)
+                    return;
+                cell->LightR[corner] = meanR;
+                cell->LightG[corner] = meanG;
+                cell->LightB[corner] = meanB;
             };
-            average(&tTile::LightR);
-            average(&tTile::LightG);
-            average(&tTile::LightB);
+            share(topLeft, 3);
+            share(topRight, 2);
+            share(bottomLeft, 1);
+            share(bottomRight, 0);
 
             if (topLeft == nullptr)
                 continue;
@@ -220,6 +224,7 @@ void Level::CastLight(float fromAngle, float toAngle, float px, float py, float 
         LightCell(*source, sx, sy, px, py, radius, r, g, b);
     }
     const bool wraps = WrapX || WrapY;
+    uint32_t* const stamps = litStamp.get();
 
     const float reach = radius + 100.0f;
     const float reachSquared = reach * reach;
@@ -269,19 +274,27 @@ void Level::CastLight(float fromAngle, float toAngle, float px, float py, float 
 
             // The cell: outside the grid it blocks and takes no light.
             tTile* cell;
+            int64_t index = 0;
             if (wraps)
+            {
                 cell = Cell(tx, ty);
+                if (cell != nullptr)
+                    index = cell - Tiles.get();
+            }
+            else if (tx >= 0 && ty >= 0 && tx < Width && ty < Height)
+            {
+                index = tx + static_cast<int64_t>(ty) * Width;
+                cell = &Tiles[index];
+            }
             else
-                cell = tx >= 0 && ty >= 0 && tx < Width && ty < Height
-                           ? &Tiles[tx + static_cast<int64_t>(ty) * Width]
-                           : nullptr;
+                cell = nullptr;
             const bool blocked = cell == nullptr || StopsRay(cell->Type);
             if (blocked)
                 w += 5.0f;
             // A blocking cell is lit too, so wall faces show light.
             if (cell != nullptr)
             {
-                uint32_t& stamp = litStamp[cell - Tiles.get()];
+                uint32_t& stamp = stamps[index];
                 if (stamp != castStamp)
                 {
                     stamp = castStamp;
