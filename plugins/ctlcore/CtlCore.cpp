@@ -25,6 +25,11 @@ int16_t HighSigned(Platform::LPARAM value)
 {
     return static_cast<int16_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF);
 }
+
+const char* const kPadNames[] = {"Pad A",     "Pad B",    "Pad X",     "Pad Y",  "Pad Back", "Pad Guide",
+                                 "Pad Start", "Pad L3",   "Pad R3",    "Pad LB", "Pad RB",   "Pad Up",
+                                 "Pad Down",  "Pad Left", "Pad Right", "Pad LT", "Pad RT"};
+static_assert(sizeof(kPadNames) / sizeof(kPadNames[0]) == Gamepads::ButtonCount);
 } // namespace
 
 CtlCore::~CtlCore()
@@ -49,6 +54,8 @@ bool CtlCore::Initialize(Brellik::IEnvironment* environment, void*)
     m_Environment = environment;
     m_Subclass = subclass;
     m_Subclass->AddHandler(HandlerName, this, &CtlCore::WindowHandler);
+    // Keys and mouse work without pads.
+    m_Pads.Open();
     return true;
 }
 
@@ -62,6 +69,9 @@ void CtlCore::Release()
         m_Subclass = nullptr;
     }
     m_Environment = nullptr;
+    m_Pads.Close();
+    m_PadDown.reset();
+    m_PadPressed.reset();
     m_Down.reset();
     m_PressedSince.reset();
     m_Pressed.reset();
@@ -76,6 +86,13 @@ void CtlCore::Update(float)
     m_PressedSince.reset();
     m_PressedKey = m_FirstPressedSince;
     m_FirstPressedSince = 0;
+
+    const Gamepads::tButtons held = m_Pads.Poll();
+    m_PadPressed = held & ~m_PadDown;
+    m_PadDown = held;
+    for (int bit = 0; bit < Gamepads::ButtonCount && !m_PressedKey; ++bit)
+        if (m_PadPressed[bit])
+            m_PressedKey = INPUT_PAD_A + bit;
 }
 
 bool CtlCore::UseAlternativeKeys()
@@ -92,11 +109,15 @@ tKeyObject CtlCore::PressedKey()
 
 bool CtlCore::IsRawKeyDown(int code)
 {
+    if (IsPadCode(code))
+        return m_PadDown[code - INPUT_PAD_A];
     return IsCode(code) && m_Down[code];
 }
 
 bool CtlCore::WasRawKeyPressed(int code)
 {
+    if (IsPadCode(code))
+        return m_PadPressed[code - INPUT_PAD_A];
     return IsCode(code) && m_Pressed[code];
 }
 
@@ -104,22 +125,24 @@ tKeyObject CtlCore::KeyFromCode(int code)
 {
     if (code >= kAlternativeFirstCode && code < kAlternativeFirstCode + 5 && UseAlternativeKeys())
         return static_cast<tKeyObject>(kAlternativeKeys[code - kAlternativeFirstCode]);
-    return IsCode(code) ? static_cast<tKeyObject>(code) : 0;
+    return IsCode(code) || IsPadCode(code) ? static_cast<tKeyObject>(code) : 0;
 }
 
 bool CtlCore::IsKeyDown(tKeyObject key)
 {
-    return IsCode(key) && m_Down[key];
+    return key <= static_cast<tKeyObject>(INPUT_PAD_END) && IsRawKeyDown(static_cast<int>(key));
 }
 
 bool CtlCore::WasKeyPressed(tKeyObject key)
 {
-    return IsCode(key) && m_Pressed[key];
+    return key <= static_cast<tKeyObject>(INPUT_PAD_END) && WasRawKeyPressed(static_cast<int>(key));
 }
 
 void CtlCore::ConsumeKeyPress()
 {
-    if (m_PressedKey)
+    if (IsPadCode(m_PressedKey))
+        m_PadPressed[m_PressedKey - INPUT_PAD_A] = false;
+    else if (m_PressedKey)
         m_Pressed[m_PressedKey] = false;
     m_PressedKey = 0;
 }
@@ -158,6 +181,8 @@ int CtlCore::MouseButtons()
 
 std::string CtlCore::KeyName(tKeyObject key)
 {
+    if (IsPadCode(key))
+        return kPadNames[key - INPUT_PAD_A];
     const char* name = IsCode(key) ? CtlCoreKeys::KeyName(static_cast<int>(key)) : nullptr;
     return name ? name : std::string();
 }

@@ -13,8 +13,14 @@
 //
 // The alternative layout: with the setting "Input.AlternativeKeys" not 0, the codes
 // 219-223 the default bindings ask for stand for W/A/S/D and E (see KeyFromCode).
+//
+// Game controllers (Gamepads.h) are read in Update: their buttons are key objects
+// and raw codes of their own (INPUT_PAD_*), held while held and pressed in the
+// frame whose Update first saw them down. A pad button pressed when no key was
+// pressed is the frame's PressedKey, so bindings can take it.
 #pragma once
 
+#include "Gamepads.h"
 #include "KeyCodes.h"
 #include "framework/interfaces/XInput.h"
 
@@ -70,6 +76,7 @@ private:
     void ReleaseAllKeys();
     int ExtraData() const;
     static bool IsCode(int64_t code) { return code > 0 && code < CtlCoreKeys::KeyCount; }
+    static bool IsPadCode(int64_t code) { return code >= INPUT_PAD_A && code < INPUT_PAD_END; }
 
     Brellik::IEnvironment* m_Environment = nullptr;
     Brellik::ISubclassManager* m_Subclass = nullptr;
@@ -79,6 +86,10 @@ private:
     std::bitset<CtlCoreKeys::KeyCount> m_Pressed;      // went down before this frame's Update
     int m_FirstPressedSince = 0;
     int m_PressedKey = 0; // the key for PressedKey, 0 when none or consumed
+
+    Gamepads m_Pads;
+    Gamepads::tButtons m_PadDown;    // held at the last Update
+    Gamepads::tButtons m_PadPressed; // went down at the last Update
 
     int m_MouseX = 0;
     int m_MouseY = 0;

@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int kKeyEscape = 1;
 constexpr uint32_t kGrey = 0xFFA0A0A0;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
@@ -23,7 +22,7 @@ void InitBackToMenu(MenuList& menu)
 void UpdateBackToMenu(GUIGameState& state, MenuList& menu, float elapsedSeconds)
 {
     XInput* input = GameInput();
-    if (input && input->WasRawKeyPressed(kKeyEscape))
+    if (input && WasEscapePressed(*input, true))
     {
         state.ChangeState("GSMenu");
         return;

@@ -20,7 +20,6 @@ using namespace Brellik::Gamebase;
 namespace
 {
 // Raw key codes (DirectInput scan codes).
-constexpr int kKeyEscape = 1;
 constexpr int kKeyL = 0x26;
 constexpr int kKeyN = 0x31;
 
@@ -70,8 +69,7 @@ std::string BoundKeyName(int binding)
 
 bool BoundKeyPressed(XInput* input, int binding)
 {
-    tKeyObject key = GameKeyBinding(binding);
-    return input && key != 0 && input->WasKeyPressed(key);
+    return input && WasBindingPressed(*input, binding);
 }
 
 // The renderer's size, for centring the camera: the one the state draws with, else
@@ -250,7 +248,7 @@ void CGSGame::Update(float elapsedSeconds)
     if (!IsTopState())
         return;
     XInput* input = GameInput();
-    if (input && input->WasRawKeyPressed(kKeyEscape))
+    if (input && WasEscapePressed(*input, false))
     {
         ::PushState("GSOptions", {}, &Queue());
         return;

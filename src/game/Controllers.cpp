@@ -33,8 +33,7 @@ int32_t OffsetPixel(int32_t base, double offset)
 bool IsBindingDown(int32_t index)
 {
     XInput* input = GameInput();
-    const tKeyObject key = GameKeyBinding(index);
-    return input != nullptr && key != 0 && input->IsKeyDown(key);
+    return input != nullptr && IsBindingDown(*input, index);
 }
 
 XSound* GameSound()

@@ -18,7 +18,6 @@ namespace
 {
 StateClassRegistration<GSOptions> registerOptions("GSOptions");
 
-constexpr int kKeyEscape = 1;
 constexpr int kKeyLeft = 203;
 constexpr int kKeyRight = 205;
 
@@ -115,7 +114,7 @@ void GSOptions::ChangeVolume(int32_t item, int delta)
 void GSOptions::Update(float elapsedSeconds)
 {
     XInput* input = GameInput();
-    if (input && input->WasRawKeyPressed(kKeyEscape))
+    if (input && WasEscapePressed(*input, true))
     {
         if (WaitingForKey)
         {
@@ -171,9 +170,9 @@ void GSOptions::Update(float elapsedSeconds)
     }
     if ((selection == ITEM_FX_VOLUME || selection == ITEM_MUSIC_VOLUME) && input)
     {
-        if (input->WasRawKeyPressed(kKeyLeft))
+        if (input->WasRawKeyPressed(kKeyLeft) || input->WasRawKeyPressed(INPUT_PAD_LEFT))
             ChangeVolume(selection, -10);
-        else if (input->WasRawKeyPressed(kKeyRight))
+        else if (input->WasRawKeyPressed(kKeyRight) || input->WasRawKeyPressed(INPUT_PAD_RIGHT))
             ChangeVolume(selection, +10);
     }
 }

@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr int kKeyEscape = 1;
-
 StateClassRegistration<GSShowcase> g_RegisterShowcase("GSShowcase");
 } // namespace
 
@@ -81,7 +79,7 @@ void GSShowcase::Exit()
 void GSShowcase::Update(float)
 {
     XInput* input = GameInput();
-    if (input != nullptr && input->WasRawKeyPressed(kKeyEscape) && !Leaving)
+    if (input != nullptr && WasEscapePressed(*input, true) && !Leaving)
     {
         Leaving = true;
         CloseState();

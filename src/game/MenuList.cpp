@@ -22,10 +22,25 @@ constexpr int kAlternativeUp = 221;
 constexpr int kAlternativeDown = 222;
 constexpr int kAlternativeAction = 223;
 
-bool BoundKeyPressed(XInput& input, int binding)
+constexpr int kKeyEscape = 1;
+// The pad's stand-ins for the bindings 0 Left ... 4 Action.
+constexpr int kPadOfBinding[5] = {INPUT_PAD_LEFT, INPUT_PAD_RIGHT, INPUT_PAD_UP, INPUT_PAD_DOWN, INPUT_PAD_A};
+
+bool IsPadKey(XInput& input, tKeyObject key)
 {
-    tKeyObject key = GameKeyBinding(binding);
-    return key != 0 && input.WasKeyPressed(key);
+    for (int code = INPUT_PAD_A; code < INPUT_PAD_END; ++code)
+        if (input.KeyFromCode(code) == key)
+            return true;
+    return false;
+}
+
+// The pad code that stands in for a binding, or 0 when the binding holds a pad
+// button itself.
+int PadStandIn(XInput& input, int binding, tKeyObject bound)
+{
+    if (binding < 0 || binding >= 5 || (bound != 0 && IsPadKey(input, bound)))
+        return 0;
+    return kPadOfBinding[binding];
 }
 
 bool AnyRawPressed(XInput& input, std::initializer_list<int> codes)
@@ -48,6 +63,30 @@ tKeyObject GameKeyBinding(int index)
     return frame ? frame->Settings().Bindings.GetKeyBinding(index) : 0;
 }
 
+bool IsBindingDown(XInput& input, int index)
+{
+    const tKeyObject key = GameKeyBinding(index);
+    if (key != 0 && input.IsKeyDown(key))
+        return true;
+    const int pad = PadStandIn(input, index, key);
+    return pad != 0 && input.IsRawKeyDown(pad);
+}
+
+bool WasBindingPressed(XInput& input, int index)
+{
+    const tKeyObject key = GameKeyBinding(index);
+    if (key != 0 && input.WasKeyPressed(key))
+        return true;
+    const int pad = PadStandIn(input, index, key);
+    return pad != 0 && input.WasRawKeyPressed(pad);
+}
+
+bool WasEscapePressed(XInput& input, bool inMenu)
+{
+    return input.WasRawKeyPressed(kKeyEscape) || input.WasRawKeyPressed(INPUT_PAD_START) ||
+           (inMenu && input.WasRawKeyPressed(INPUT_PAD_B));
+}
+
 void MenuList::Update(float elapsedSeconds)
 {
     const float change = 5.0f * elapsedSeconds;
@@ -63,14 +102,14 @@ void MenuList::Update(float elapsedSeconds)
     if (!input || Items.empty())
         return;
     const int32_t count = static_cast<int32_t>(Items.size());
-    if (AnyRawPressed(*input, {kKeyUp, kAlternativeUp, kKeyPad8}) ||
-        BoundKeyPressed(*input, Brellik::Gamebase::BINDING_UP))
+    if (AnyRawPressed(*input, {kKeyUp, kAlternativeUp, kKeyPad8, INPUT_PAD_UP}) ||
+        WasBindingPressed(*input, Brellik::Gamebase::BINDING_UP))
         Selection = (Selection + count - 1) % count;
-    if (AnyRawPressed(*input, {kKeyDown, kAlternativeDown, kKeyPad2}) ||
-        BoundKeyPressed(*input, Brellik::Gamebase::BINDING_DOWN))
+    if (AnyRawPressed(*input, {kKeyDown, kAlternativeDown, kKeyPad2, INPUT_PAD_DOWN}) ||
+        WasBindingPressed(*input, Brellik::Gamebase::BINDING_DOWN))
         Selection = (Selection + 1) % count;
-    if (AnyRawPressed(*input, {kKeySpace, kKeyReturn, kAlternativeAction, kKeyPadEnter}) ||
-        BoundKeyPressed(*input, Brellik::Gamebase::BINDING_ACTION))
+    if (AnyRawPressed(*input, {kKeySpace, kKeyReturn, kAlternativeAction, kKeyPadEnter, INPUT_PAD_A}) ||
+        WasBindingPressed(*input, Brellik::Gamebase::BINDING_ACTION))
         Chosen = true;
 }
 

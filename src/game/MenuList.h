@@ -2,8 +2,8 @@
 // and credits screens. The owner fills Items, calls Update and Display every frame,
 // and reads and clears Chosen.
 //
-// Also the two look-ups the game's screens share: the input service and the key
-// bound to one of the five actions.
+// Also the look-ups the game's screens share: the input service, the key bound to
+// one of the five actions, and what a gamepad does beside the bindings.
 #pragma once
 
 #include "framework/interfaces/XInput.h"
@@ -30,8 +30,9 @@ public:
     static constexpr int ItemHeight = 40;
 
     // Fades the highlights, then (unless Chosen is set) moves the selection with
-    // Up/Down (arrows, numeric pad, the bound keys) and sets Chosen with Space,
-    // Return, numeric pad Enter or the bound Action key.
+    // Up/Down (arrows, numeric pad, the bound keys, the pad's D-pad and stick) and
+    // sets Chosen with Space, Return, numeric pad Enter, the bound Action key or the
+    // pad's south button.
     void Update(float elapsedSeconds);
     // Font "GUI"; items centred on the renderer's width, the block centred on its
     // height and moved down by offset.
@@ -52,3 +53,11 @@ XInput* GameInput();
 // The key bound to a binding index (0 Left ... 4 Action) in the application's
 // settings, or 0 when unbound or when there is no application.
 tKeyObject GameKeyBinding(int index);
+
+// A gamepad beside the bindings: the D-pad and the left stick act as Left, Right,
+// Up and Down, the south button as Action, each as long as that binding holds a
+// key (a binding given a pad button takes that button instead).
+bool IsBindingDown(XInput& input, int index);
+bool WasBindingPressed(XInput& input, int index);
+// Escape, or the pad's Start; in menus the pad's east button as well.
+bool WasEscapePressed(XInput& input, bool inMenu);

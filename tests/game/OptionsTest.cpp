@@ -127,6 +127,41 @@ TEST_F(OptionsTest, ANewKeyIsBoundWhateverItIs)
     EXPECT_FALSE(options->WaitingForKey);
 }
 
+// The pad alone: the D-pad moves through the list and the volumes, the south
+// button chooses, a pad button becomes the Action key, and the east button
+// cancels a rebinding and leaves the screen.
+TEST_F(OptionsTest, ThePadAloneWorksTheScreen)
+{
+    KeyBindings& bindings = rig.app.Settings().Bindings;
+    rig.Tap(INPUT_PAD_DOWN);
+    EXPECT_EQ(options->Menu.Selection, GSOptions::ITEM_MUSIC_VOLUME);
+    rig.Tap(INPUT_PAD_LEFT);
+    EXPECT_EQ(rig.app.music.Volume, 70);
+    rig.Tap(INPUT_PAD_UP);
+    rig.Tap(INPUT_PAD_A);
+    EXPECT_EQ(rig.app.sound.Volume, 90);
+
+    Select(7); // "Key for Action"
+    rig.Tap(INPUT_PAD_A);
+    ASSERT_TRUE(options->WaitingForKey);
+    rig.Tap(INPUT_PAD_B);
+    EXPECT_FALSE(options->WaitingForKey);
+    EXPECT_EQ(rig.TopName(), "GSOptions");
+    rig.Tap(INPUT_PAD_A);
+    rig.app.input.SetKeyName(INPUT_PAD_X, "Pad X");
+    rig.Tap(INPUT_PAD_X);
+    EXPECT_FALSE(options->WaitingForKey);
+    EXPECT_EQ(bindings.GetKeyBinding(BINDING_ACTION), rig.app.input.KeyFromCode(INPUT_PAD_X));
+    EXPECT_EQ(Label(7), "Key for Action: Pad X");
+
+    // Bound elsewhere, the south button still chooses in the list.
+    Select(GSOptions::ITEM_FX_VOLUME);
+    rig.Tap(INPUT_PAD_A);
+    EXPECT_EQ(rig.app.sound.Volume, 80);
+    rig.Tap(INPUT_PAD_B);
+    EXPECT_NE(rig.TopName(), "GSOptions");
+}
+
 TEST_F(OptionsTest, WindowModeSwitchesTheRenderer)
 {
     Select(GSOptions::ITEM_WINDOW_MODE);

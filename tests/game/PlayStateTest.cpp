@@ -181,6 +181,36 @@ TEST_F(PlayState, StartsWithLampAndThreeMessagesThatPauseTheGame)
     EXPECT_EQ(game->World.CameraY, 89.0f - 300.0f);
 }
 
+// A pad beside the keys: the south button drops the messages, the D-pad walks as
+// the Up binding; once Up is bound to a pad button, that button walks instead.
+TEST_F(PlayState, APadPlaysBesideTheKeys)
+{
+    MapBuilder map = Map();
+    map.Save("level1");
+    ASSERT_NE(Start(), nullptr);
+    for (int guard = 0; guard < 5 && !game->Messages.empty(); ++guard)
+        PressRaw(INPUT_PAD_A);
+    ASSERT_TRUE(game->Messages.empty());
+
+    auto walk = [&](int code)
+    {
+        const int before = game->Player->Y;
+        rig.input.Hold(code);
+        rig.Frame(0.1f);
+        rig.input.Release(code);
+        return before - game->Player->Y;
+    };
+    EXPECT_EQ(walk(INPUT_PAD_UP), 11);
+    rig.input.Bindings().SetKeyBinding(BINDING_UP, rig.input.KeyFromCode(INPUT_PAD_Y));
+    EXPECT_EQ(walk(INPUT_PAD_UP), 0);
+    EXPECT_EQ(walk(INPUT_PAD_Y), 11);
+
+    PressRaw(INPUT_PAD_B); // not Escape during play
+    EXPECT_EQ(rig.TopName(), "GSGame");
+    PressRaw(INPUT_PAD_START);
+    EXPECT_EQ(rig.TopName(), "GSOptions");
+}
+
 TEST_F(PlayState, DrawsOilKeysAndTheFirstMessage)
 {
     MapBuilder map = Map();

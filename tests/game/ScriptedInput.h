@@ -183,7 +183,9 @@ public:
     // The raw code of a key object made here; 0 for anything else.
     static int CodeOf(tKeyObject key)
     {
-        return key > KeyObjectBase && key < KeyObjectBase + 0x100 ? static_cast<int>(key - KeyObjectBase) : 0;
+        return key > KeyObjectBase && key < KeyObjectBase + INPUT_PAD_END
+                   ? static_cast<int>(key - KeyObjectBase)
+                   : 0;
     }
 
 private:

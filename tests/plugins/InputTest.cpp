@@ -13,9 +13,12 @@
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
 
+#include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_joystick.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using SoundTest::LoadedPlugin;
@@ -165,8 +168,9 @@ TEST_F(InputTest, KeyMessagesGiveDirectInputCodesAndNames)
     // The frame still sees every message after the input plug-in.
     EXPECT_EQ(passedOn.size(), 2 * std::size(keys));
 
-    // Codes without a key and values that are no key objects.
-    for (int code : {0, -1, 256, 0x54, 0xFF, 100000})
+    // Codes without a key and values that are no key objects (past the last scan code
+    // come the pad buttons, then nothing).
+    for (int code : {0, -1, static_cast<int>(INPUT_PAD_END), 0x54, 0xFF, 100000})
     {
         SCOPED_TRACE(code);
         EXPECT_EQ(In()->KeyName(static_cast<tKeyObject>(code)), "");
@@ -175,7 +179,7 @@ TEST_F(InputTest, KeyMessagesGiveDirectInputCodesAndNames)
         EXPECT_FALSE(In()->IsKeyDown(static_cast<tKeyObject>(code)));
         EXPECT_FALSE(In()->WasKeyPressed(static_cast<tKeyObject>(code)));
     }
-    for (int code : {0, -1, 256, 100000})
+    for (int code : {0, -1, static_cast<int>(INPUT_PAD_END), 100000})
         EXPECT_EQ(In()->KeyFromCode(code), 0u) << code;
     // A key message without a scan code changes nothing.
     Send(WM_KEYDOWN, 0x41, 1);
@@ -602,4 +606,139 @@ TEST(InputFrameTest, TheFrameLoadsItAndTheConsoleReleasesIt)
     app.FreePlugins();
     EXPECT_EQ(environment.GetService("Input"), nullptr);
     EXPECT_FALSE(ChainHas(*chain, "CtlCore"));
+}
+
+namespace
+{
+// A game controller made with SDL's virtual joystick, through the SDL the plug-in
+// loaded. Plugged in on construction, pulled out by Unplug or at the end.
+class VirtualPad
+{
+public:
+    explicit VirtualPad(const LoadedPlugin<XInput>& plugin)
+    {
+        attach = plugin.Function<int (*)(const SDL_VirtualJoystickDesc*)>("SDL_JoystickAttachVirtualEx");
+        detach = plugin.Function<int (*)(int)>("SDL_JoystickDetachVirtual");
+        open = plugin.Function<SDL_Joystick* (*)(int)>("SDL_JoystickOpen");
+        close = plugin.Function<void (*)(SDL_Joystick*)>("SDL_JoystickClose");
+        setButton = plugin.Function<int (*)(SDL_Joystick*, int, Uint8)>("SDL_JoystickSetVirtualButton");
+        setAxis = plugin.Function<int (*)(SDL_Joystick*, int, Sint16)>("SDL_JoystickSetVirtualAxis");
+        if (attach && detach && open && close && setButton && setAxis)
+            Plug();
+    }
+    ~VirtualPad() { Unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool Plugged() const { return joystick != nullptr; }
+    void Plug()
+    {
+        SDL_VirtualJoystickDesc desc;
+        std::memset(&desc, 0, sizeof desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test Pad";
+        index = attach(&desc);
+        joystick = index >= 0 ? open(index) : nullptr;
+    }
+    void Unplug()
+    {
+        if (!joystick)
+            return;
+        close(joystick);
+        detach(index);
+        joystick = nullptr;
+    }
+    void Button(SDL_GameControllerButton button, bool down) { setButton(joystick, button, down ? 1 : 0); }
+    void Axis(SDL_GameControllerAxis axis, int value) { setAxis(joystick, axis, static_cast<Sint16>(value)); }
+
+private:
+    int (*attach)(const SDL_VirtualJoystickDesc*) = nullptr;
+    int (*detach)(int) = nullptr;
+    SDL_Joystick* (*open)(int) = nullptr;
+    void (*close)(SDL_Joystick*) = nullptr;
+    int (*setButton)(SDL_Joystick*, int, Uint8) = nullptr;
+    int (*setAxis)(SDL_Joystick*, int, Sint16) = nullptr;
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+} // namespace
+
+// A pad plugged in while the game runs: its buttons are key objects of their own
+// (never a DirectInput scan code), held and pressed per frame like keys, the
+// rebinding's pressed key when no key was pressed, with "Pad ..." names; the left
+// stick leans the D-pad beyond its dead zone; pulling the pad out lets go of
+// everything, and plugging it in again works again.
+TEST_F(InputTest, GamepadButtonsStickAndHotPlugging)
+{
+    VirtualPad pad(*input);
+    if (!pad.Plugged())
+        GTEST_SKIP() << "no virtual joystick in this SDL";
+    for (int code = 1; code < 256; ++code)
+        for (int button = INPUT_PAD_A; button < INPUT_PAD_END; ++button)
+            ASSERT_NE(In()->KeyFromCode(code), In()->KeyFromCode(button)) << code << " " << button;
+
+    In()->Update(0.016f); // sees the pad plugged in
+    pad.Button(SDL_CONTROLLER_BUTTON_X, true);
+    In()->Update(0.016f);
+    const tKeyObject x = In()->KeyFromCode(INPUT_PAD_X);
+    EXPECT_TRUE(In()->WasKeyPressed(x));
+    EXPECT_TRUE(In()->IsKeyDown(x));
+    EXPECT_EQ(In()->PressedKey(), x);
+    EXPECT_EQ(In()->KeyName(In()->PressedKey()), "Pad X");
+    EXPECT_EQ(In()->KeyName(In()->KeyFromCode(INPUT_PAD_START)), "Pad Start");
+    EXPECT_EQ(In()->KeyName(In()->KeyFromCode(0x39)), "Space");
+    In()->ConsumeKeyPress();
+    EXPECT_FALSE(In()->WasKeyPressed(x));
+    In()->Update(0.016f);
+    EXPECT_FALSE(In()->WasRawKeyPressed(INPUT_PAD_X)) << "pressed for one frame";
+    EXPECT_TRUE(In()->IsRawKeyDown(INPUT_PAD_X));
+
+    // A key pressed in the same frame comes first for rebinding.
+    pad.Button(SDL_CONTROLLER_BUTTON_X, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Tap(0x1F);
+    In()->Update(0.016f);
+    EXPECT_EQ(In()->PressedKey(), In()->KeyFromCode(0x1F));
+    EXPECT_TRUE(In()->WasRawKeyPressed(INPUT_PAD_A));
+    EXPECT_FALSE(In()->IsRawKeyDown(INPUT_PAD_X));
+
+    struct
+    {
+        int x, y;
+        bool left, right, up, down;
+    } const leans[] = {
+        {0, 0, false, false, false, false},        {-7999, 0, false, false, false, false},
+        {-20000, 0, true, false, false, false},    {20000, 0, false, true, false, false},
+        {0, -20000, false, false, true, false},    {3000, 30000, false, false, false, true},
+        {-32768, 32767, true, false, false, true},
+    };
+    for (const auto& lean : leans)
+    {
+        SCOPED_TRACE(::testing::Message() << "stick " << lean.x << ", " << lean.y);
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, lean.x);
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, lean.y);
+        In()->Update(0.016f);
+        EXPECT_EQ(In()->IsRawKeyDown(INPUT_PAD_LEFT), lean.left);
+        EXPECT_EQ(In()->IsRawKeyDown(INPUT_PAD_RIGHT), lean.right);
+        EXPECT_EQ(In()->IsRawKeyDown(INPUT_PAD_UP), lean.up);
+        EXPECT_EQ(In()->IsRawKeyDown(INPUT_PAD_DOWN), lean.down);
+    }
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    In()->Update(0.016f);
+    EXPECT_TRUE(In()->WasRawKeyPressed(INPUT_PAD_RIGHT_TRIGGER));
+
+    pad.Unplug();
+    In()->Update(0.016f);
+    for (int button = INPUT_PAD_A; button < INPUT_PAD_END; ++button)
+        EXPECT_FALSE(In()->IsRawKeyDown(button)) << button;
+
+    pad.Plug();
+    ASSERT_TRUE(pad.Plugged());
+    In()->Update(0.016f);
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    In()->Update(0.016f);
+    EXPECT_TRUE(In()->WasRawKeyPressed(INPUT_PAD_START));
 }

@@ -28,6 +28,32 @@ class IEnvironment;
 // pointer, so it can be written to the configuration file). 0 means no key.
 using tKeyObject = uint32_t;
 
+// Gamepad buttons as key objects and raw codes: from 0x100 on, past every DirectInput
+// scan code (0x01-0xFF), so bindings written before pads existed read the same. The
+// D-pad buttons are also down while the left stick leans that way beyond its dead
+// zone; the triggers count as buttons when pulled half way.
+enum : int32_t
+{
+    INPUT_PAD_A = 0x100, // south
+    INPUT_PAD_B,         // east
+    INPUT_PAD_X,         // west
+    INPUT_PAD_Y,         // north
+    INPUT_PAD_BACK,
+    INPUT_PAD_GUIDE,
+    INPUT_PAD_START,
+    INPUT_PAD_LEFT_STICK,
+    INPUT_PAD_RIGHT_STICK,
+    INPUT_PAD_LEFT_SHOULDER,
+    INPUT_PAD_RIGHT_SHOULDER,
+    INPUT_PAD_UP,
+    INPUT_PAD_DOWN,
+    INPUT_PAD_LEFT,
+    INPUT_PAD_RIGHT,
+    INPUT_PAD_LEFT_TRIGGER,
+    INPUT_PAD_RIGHT_TRIGGER,
+    INPUT_PAD_END,
+};
+
 // Kinds of tInputEvent.
 enum tInputEventKind : int32_t
 {
@@ -124,6 +150,6 @@ public:
     virtual tPoint MousePosition(tPoint& point) = 0;
     // Bit 0 (value 1) left, bit 1 (value 2) right.
     virtual int MouseButtons() = 0;
-    // Name of a key for display ("Space", "A"); empty for an unknown key.
+    // Name of a key for display ("Space", "A", "Pad A"); empty for an unknown key.
     virtual std::string KeyName(tKeyObject key) = 0;
 };
