@@ -350,17 +350,10 @@ void GfxRenderer::Reset()
 {
     if (renderer == nullptr || window == nullptr)
         return;
-    // In a window the picture follows the client size; in full screen it keeps the
-    // game's size and is letterboxed.
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    if (!fullscreen && w > 0 && h > 0 && w <= kLargestSide && h <= kLargestSide && (w != width || h != height))
-    {
-        width = w;
-        height = h;
-        CreateCanvas();
-        viewport = tRect{0, 0, width, height};
-    }
+    // The picture keeps the game's size in a window of any size, as in full screen:
+    // the logical size letterboxes it at the largest scale that fits and maps the
+    // mouse back into game pixels.
+    SDL_RenderSetLogicalSize(renderer, width, height);
     ApplyClip();
 }
 

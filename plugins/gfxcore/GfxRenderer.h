@@ -4,8 +4,8 @@
 //
 // The game always draws an 800 x 600 (or whatever Initialize asked for) picture into
 // a canvas texture; Present scales that canvas to the window keeping its aspect ratio,
-// so in full screen the picture is letterboxed on the desktop while Width and Height
-// stay the game's size. Screenshots read the canvas, which is what is on screen.
+// so in full screen and in a resized window the picture is letterboxed while Width
+// and Height stay the game's size. Screenshots read the canvas, which is what is on screen.
 //
 // Drawing modes (SetDrawMode): 2 opaque fills (colour alpha ignored), 4 translucent
 // fills, and 1, 3, 6 (tiles, images and text, sections and edges) blend by alpha when

@@ -82,7 +82,9 @@ WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int 
 {
     if (!title || !proc || clientWidth <= 0 || clientHeight <= 0 || !InitVideo())
         return nullptr;
-    SDL_Window* native = SDL_CreateWindow(title, x, y, clientWidth, clientHeight, SDL_WINDOW_SHOWN);
+    // The player may resize the window; the renderer letterboxes its picture in it.
+    SDL_Window* native =
+        SDL_CreateWindow(title, x, y, clientWidth, clientHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!native)
     {
         ::LogError("Window::CreateWindow %s", SDL_GetError());
