@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace Brellik::Gamebase
@@ -232,12 +230,9 @@ bool SaveSettingsFile(const std::string& path, const tFrameSettings& settings)
 
     // The rename replaces the old file in one step: a reader sees either the old
     // settings or the new ones, never a cut-off file.
-    std::error_code error;
-    std::filesystem::rename(Platform::ToNativePath(tempPath.c_str()), Platform::ToNativePath(path.c_str()),
-                            error);
-    if (error)
+    if (!Platform::MoveFileReplace(tempPath.c_str(), path.c_str()))
     {
-        LogError("SaveSettingsFile: cannot replace %s: %s", path.c_str(), error.message().c_str());
+        LogError("SaveSettingsFile: cannot replace %s (error %u)", path.c_str(), Platform::LastError());
         Platform::DeleteFile(tempPath.c_str());
         return false;
     }

@@ -90,9 +90,7 @@ bool ReplaceFile(const std::string& path, const ByteBuffer& bytes, bool& created
         Platform::DeleteFile(temporary.c_str());
         return false;
     }
-    const std::string from = Platform::ToNativePath(temporary.c_str());
-    const std::string to = Platform::ToNativePath(path.c_str());
-    if (std::rename(from.c_str(), to.c_str()) != 0)
+    if (!Platform::MoveFileReplace(temporary.c_str(), path.c_str()))
     {
         LogError("Level::Save Cannot replace %s", path.c_str());
         Platform::DeleteFile(temporary.c_str());

@@ -10,8 +10,8 @@ namespace Platform
 using LibraryHandle = void*;
 
 // Opens a module and returns its handle, or null (LastLibraryError says why).
-// A name ending in ".dll" (any case) stands for the ".so" of the same stem; a
-// relative name is looked up in the program's folder only, never on a search path.
+// POSIX: a name ending in ".dll" (any case) stands for the ".so" of the same stem.
+// A relative name is looked up in the program's folder only, never on a search path.
 // Each successful call must be balanced by FreeLibrary.
 LibraryHandle LoadLibrary(const char* name);
 // The address of an exported symbol, or null. Null handle or name give null.
@@ -23,7 +23,8 @@ bool FreeLibrary(LibraryHandle library);
 std::string LastLibraryError();
 
 // The file LoadLibrary opens for a name, given the program's folder (no trailing
-// separator needed): "\" becomes "/", ".dll" becomes ".so", relative names are
-// joined to the folder. Empty for an empty name.
+// separator needed): relative names are joined to the folder; POSIX turns "\"
+// into "/" and ".dll" into ".so", Win32 keeps the name and uses "\". Empty for an
+// empty name.
 std::string LibraryFilePath(const std::string& name, const std::string& programFolder);
 } // namespace Platform

@@ -2,9 +2,10 @@
 // system (the program's own folder and the per-user application-data folder).
 //
 // This is the contract a backend implements; the POSIX backend lives in
-// FileSystem.cpp, a Win32 backend maps the same calls onto CreateFileW and friends.
+// posix/FileSystem.cpp, the Win32 one maps the same calls onto CreateFileW and friends.
 // Paths are UTF-8 with either "\" or "/" as separator: the backend turns them into
-// its own form (here: every "\" becomes "/"), nothing above this layer does.
+// its own form (POSIX: every "\" becomes "/"; Win32 the reverse), nothing above
+// this layer does.
 //
 // Every call that can fail records an error code for the calling thread, readable
 // with LastError(); successful calls reset it to 0. The codes are the operating
@@ -28,7 +29,7 @@ enum class FileAccess : uint32_t
 };
 
 // Which access other openers keep while the file is open. POSIX has no mandatory
-// sharing, so this backend treats it as a hint only.
+// sharing, so the POSIX backend treats it as a hint only; Win32 enforces it.
 enum class FileShare : uint32_t
 {
     Read = 1,
@@ -66,8 +67,12 @@ bool GetFileSize(FileHandle file, uint64_t* size);
 bool FlushFile(FileHandle file);
 // Removes a file; false when it could not be removed.
 bool DeleteFile(const char* path);
+// Renames `from` to `to` in one step, replacing an existing `to`, and returns once
+// the change is written through: the last step of every atomic save.
+bool MoveFileReplace(const char* from, const char* to);
 
-// The error code of the calling thread's last failed call, 0 after a successful one.
+// The error code of the calling thread's last failed call, 0 after a successful one
+// (errno values on POSIX, GetLastError codes on Win32).
 uint32_t LastError();
 bool IsNotFoundError(uint32_t code);
 bool IsAlreadyExistsError(uint32_t code);
@@ -80,12 +85,14 @@ bool CreateDirectory(const char* path);
 
 // The full path of the running program file, empty when it cannot be found.
 std::string GetProgramPath();
-// The per-user application-data folder without a trailing separator:
-// $XDG_DATA_HOME, else $HOME/.local/share; empty when neither is known.
+// The per-user application-data folder without a trailing separator: POSIX
+// $XDG_DATA_HOME, else $HOME/.local/share; Win32 the AppData entry of the user's
+// shell folders in the registry. Empty when unknown.
 std::string GetAppDataFolder();
-// A folder for temporary files ($TMPDIR, else /tmp), without a trailing separator.
+// A folder for temporary files (POSIX $TMPDIR, else /tmp; Win32 GetTempPath),
+// without a trailing separator.
 std::string GetTempFolder();
 
-// The path in the backend's own form (here: "\" becomes "/").
+// The path in the backend's own form.
 std::string ToNativePath(const char* path);
 } // namespace Platform

@@ -1,5 +1,7 @@
-// Local messages between programs of the same user: the stand-in for sending
-// WM_COPYDATA to a window found by its title. A listener binds a name in the user's
+// Local messages between programs of the same user. POSIX: the stand-in for sending
+// WM_COPYDATA to a window found by its title. Win32: exactly that; a listener is a
+// hidden window with the name as title, and the folder and user calls below only
+// keep their signatures. A listener binds a name in the user's
 // private runtime folder; a sender connects to that name, delivers one message
 // (a pointer-sized tag and a block of bytes) and waits until the listener has
 // handled it, getting the handler's result back.

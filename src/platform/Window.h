@@ -1,10 +1,12 @@
-// Top-level windows over SDL: the stand-in for a registered window class and its
-// windows. A window has a window procedure that receives the messages of
+// Top-level windows with a window procedure that receives the messages of
 // platform/WindowMessages.h, delivered by the message pump (platform/MessagePump.h).
+// POSIX backend: windows over SDL, the stand-in for a registered window class.
+// Win32 backend: the system's own window class, procedure and message loop; a
+// WindowHandle is the HWND.
 //
-// Each window also listens on a local socket named after its title (see
-// platform/LocalSocket.h); every message from outside reaches its procedure as
-// WM_COPYDATA while the pump runs.
+// Messages from outside reach the procedure as WM_COPYDATA while the pump runs:
+// on POSIX each window listens on a local socket named after its title (see
+// platform/LocalSocket.h); on Win32 senders find the window by its title.
 //
 // Without a usable video driver CreateWindow fails; message boxes then go to
 // standard error and the pump still delivers posted messages.

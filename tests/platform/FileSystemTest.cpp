@@ -114,6 +114,20 @@ TEST_F(FileSystemTest, CreationRulesAndErrors)
     EXPECT_TRUE(IsNotFoundError(LastError()));
 }
 
+TEST_F(FileSystemTest, MoveFileReplaceSwapsTheTargetInOneStep)
+{
+    std::ofstream(root / "settings.cfg") << "old";
+    std::ofstream(root / "settings.cfg.tmp") << "new";
+    ASSERT_TRUE(MoveFileReplace(Path("settings.cfg.tmp").c_str(), Path("settings.cfg").c_str()));
+    EXPECT_EQ(Content("settings.cfg"), "new");
+    EXPECT_FALSE(fs::exists(root / "settings.cfg.tmp"));
+    // Without a source nothing changes and the error says so.
+    EXPECT_FALSE(MoveFileReplace(Path("settings.cfg.tmp").c_str(), Path("settings.cfg").c_str()));
+    EXPECT_TRUE(IsNotFoundError(LastError()));
+    EXPECT_EQ(Content("settings.cfg"), "new");
+    EXPECT_FALSE(MoveFileReplace("", Path("settings.cfg").c_str()));
+}
+
 TEST_F(FileSystemTest, BackslashesBecomeSlashes)
 {
     EXPECT_EQ(ToNativePath("a\\b/c\\"), "a/b/c/");

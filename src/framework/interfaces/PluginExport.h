@@ -12,7 +12,11 @@
 // the library. A null result means the library has no interface to offer.
 #pragma once
 
+#ifdef _WIN32
+#define VANTOR_PLUGIN_EXPORT __declspec(dllexport)
+#else
 #define VANTOR_PLUGIN_EXPORT __attribute__((visibility("default")))
+#endif
 
 using tGetInterfaceFunction = void* (*)();
 

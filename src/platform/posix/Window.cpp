@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"
-#include "platform/WindowInternal.h"
+#include "platform/posix/WindowInternal.h"
 
 #include <SDL.h>
 

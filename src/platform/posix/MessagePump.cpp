@@ -5,7 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Window.h"
-#include "platform/WindowInternal.h"
+#include "platform/posix/WindowInternal.h"
 
 #include <SDL.h>
 
@@ -23,87 +23,6 @@ std::deque<tMsg>& Queue()
 
 bool quitPosted = false;
 int quitCode = 0;
-
-struct tKeyInfo
-{
-    uint16_t Scancode; // SDL scan code (USB HID usage)
-    uint8_t Vk;
-    uint16_t Pc; // PC set 1 scan code, 0x100 = extended
-};
-
-// Keys that are not letters, digits or F1-F12.
-constexpr tKeyInfo kKeys[] = {
-    {SDL_SCANCODE_RETURN, 0x0D, 0x1C},
-    {SDL_SCANCODE_ESCAPE, 0x1B, 0x01},
-    {SDL_SCANCODE_BACKSPACE, 0x08, 0x0E},
-    {SDL_SCANCODE_TAB, 0x09, 0x0F},
-    {SDL_SCANCODE_SPACE, 0x20, 0x39},
-    {SDL_SCANCODE_MINUS, 0xBD, 0x0C},
-    {SDL_SCANCODE_EQUALS, 0xBB, 0x0D},
-    {SDL_SCANCODE_LEFTBRACKET, 0xDB, 0x1A},
-    {SDL_SCANCODE_RIGHTBRACKET, 0xDD, 0x1B},
-    {SDL_SCANCODE_BACKSLASH, 0xDC, 0x2B},
-    {SDL_SCANCODE_NONUSBACKSLASH, 0xE2, 0x56},
-    {SDL_SCANCODE_SEMICOLON, 0xBA, 0x27},
-    {SDL_SCANCODE_APOSTROPHE, 0xDE, 0x28},
-    {SDL_SCANCODE_GRAVE, 0xC0, 0x29},
-    {SDL_SCANCODE_COMMA, 0xBC, 0x33},
-    {SDL_SCANCODE_PERIOD, 0xBE, 0x34},
-    {SDL_SCANCODE_SLASH, 0xBF, 0x35},
-    {SDL_SCANCODE_CAPSLOCK, 0x14, 0x3A},
-    {SDL_SCANCODE_PRINTSCREEN, 0x2C, 0x137},
-    {SDL_SCANCODE_SCROLLLOCK, 0x91, 0x46},
-    {SDL_SCANCODE_PAUSE, 0x13, 0x45},
-    {SDL_SCANCODE_INSERT, 0x2D, 0x152},
-    {SDL_SCANCODE_HOME, 0x24, 0x147},
-    {SDL_SCANCODE_PAGEUP, 0x21, 0x149},
-    {SDL_SCANCODE_DELETE, 0x2E, 0x153},
-    {SDL_SCANCODE_END, 0x23, 0x14F},
-    {SDL_SCANCODE_PAGEDOWN, 0x22, 0x151},
-    {SDL_SCANCODE_RIGHT, 0x27, 0x14D},
-    {SDL_SCANCODE_LEFT, 0x25, 0x14B},
-    {SDL_SCANCODE_DOWN, 0x28, 0x150},
-    {SDL_SCANCODE_UP, 0x26, 0x148},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, 0x145},
-    {SDL_SCANCODE_KP_DIVIDE, 0x6F, 0x135},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x6A, 0x37},
-    {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A},
-    {SDL_SCANCODE_KP_PLUS, 0x6B, 0x4E},
-    {SDL_SCANCODE_KP_ENTER, 0x0D, 0x11C},
-    {SDL_SCANCODE_KP_1, 0x61, 0x4F},
-    {SDL_SCANCODE_KP_2, 0x62, 0x50},
-    {SDL_SCANCODE_KP_3, 0x63, 0x51},
-    {SDL_SCANCODE_KP_4, 0x64, 0x4B},
-    {SDL_SCANCODE_KP_5, 0x65, 0x4C},
-    {SDL_SCANCODE_KP_6, 0x66, 0x4D},
-    {SDL_SCANCODE_KP_7, 0x67, 0x47},
-    {SDL_SCANCODE_KP_8, 0x68, 0x48},
-    {SDL_SCANCODE_KP_9, 0x69, 0x49},
-    {SDL_SCANCODE_KP_0, 0x60, 0x52},
-    {SDL_SCANCODE_KP_PERIOD, 0x6E, 0x53},
-    {SDL_SCANCODE_APPLICATION, 0x5D, 0x15D},
-    {SDL_SCANCODE_LCTRL, 0x11, 0x1D},
-    {SDL_SCANCODE_LSHIFT, 0x10, 0x2A},
-    {SDL_SCANCODE_LALT, 0x12, 0x38},
-    {SDL_SCANCODE_LGUI, 0x5B, 0x15B},
-    {SDL_SCANCODE_RCTRL, 0x11, 0x11D},
-    {SDL_SCANCODE_RSHIFT, 0x10, 0x36},
-    {SDL_SCANCODE_RALT, 0x12, 0x138},
-    {SDL_SCANCODE_RGUI, 0x5C, 0x15C},
-};
-
-// PC scan codes of the letters A-Z in order.
-constexpr uint8_t kLetterPc[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                   0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                   0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
-const tKeyInfo* FindKey(int scancode)
-{
-    for (const tKeyInfo& key : kKeys)
-        if (key.Scancode == scancode)
-            return &key;
-    return nullptr;
-}
 
 void Post(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
@@ -351,35 +270,6 @@ uint32_t WindowIdOf(WindowHandle window)
 }
 } // namespace
 
-uint32_t VirtualKeyFromScancode(int scancode)
-{
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-        return 'A' + (scancode - SDL_SCANCODE_A);
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
-        return '1' + (scancode - SDL_SCANCODE_1);
-    if (scancode == SDL_SCANCODE_0)
-        return '0';
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
-        return VK_F1 + (scancode - SDL_SCANCODE_F1);
-    const tKeyInfo* key = FindKey(scancode);
-    return key ? key->Vk : 0;
-}
-
-uint32_t PcScanCodeFromScancode(int scancode)
-{
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-        return kLetterPc[scancode - SDL_SCANCODE_A];
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
-        return 0x02 + (scancode - SDL_SCANCODE_1); // 1..9, 0 -> 0x02..0x0B
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10)
-        return 0x3B + (scancode - SDL_SCANCODE_F1);
-    if (scancode == SDL_SCANCODE_F11)
-        return 0x57;
-    if (scancode == SDL_SCANCODE_F12)
-        return 0x58;
-    const tKeyInfo* key = FindKey(scancode);
-    return key ? key->Pc : 0;
-}
 
 bool PeekMessage(tMsg& msg, bool remove)
 {

@@ -229,6 +229,28 @@ bool DeleteFile(const char* path)
     return ::unlink(native.c_str()) == 0 ? Succeed() : Fail();
 }
 
+bool MoveFileReplace(const char* from, const char* to)
+{
+    if (!from || !*from || !to || !*to)
+    {
+        errno = ENOENT;
+        return Fail();
+    }
+    const std::string source = ToNativePath(from);
+    const std::string target = ToNativePath(to);
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        return Fail();
+    // Written through: the folder entry reaches the device before we report success.
+    std::string folder = target.substr(0, target.rfind('/') == std::string::npos ? 0 : target.rfind('/'));
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        fsync(fd);
+        ::close(fd);
+    }
+    return Succeed();
+}
+
 uint32_t LastError()
 {
     return t_lastError;

@@ -1,0 +1,31 @@
+// Win32 backend of the performance clock: QueryPerformanceCounter.
+#include "platform/win32/Win32Api.h"
+
+#include "platform/Clock.h"
+
+namespace Platform
+{
+int64_t PerformanceCounter()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+int64_t PerformanceFrequency()
+{
+    // Fixed at boot; read once.
+    static const int64_t frequency = []
+    {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart > 0 ? f.QuadPart : 1;
+    }();
+    return frequency;
+}
+
+uint64_t TickCount64()
+{
+    return GetTickCount64();
+}
+} // namespace Platform

@@ -1,0 +1,350 @@
+// Win32 backend of the windows: one registered window class whose procedure hands
+// every message to the procedure the engine gave CreateWindow. A WindowHandle is
+// the HWND. Messages from outside ("[set]" and the like) arrive as the system's own
+// WM_COPYDATA; a sender finds the window by its title.
+//
+// The renderer draws with SDL into this window: GetNativeWindow wraps it with
+// SDL_CreateWindowFrom once. SDL then sees the messages first and passes them on;
+// its own event queue is not read on this backend, so events are dropped at once.
+#include "platform/win32/Win32Api.h"
+
+#include "platform/Window.h"
+#include "platform/win32/Win32Internal.h"
+
+#ifdef VANTOR_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// The engine's copy-data record is the system's, field for field.
+static_assert(sizeof(Platform::tCopyData) == sizeof(COPYDATASTRUCT));
+static_assert(offsetof(Platform::tCopyData, Data) == offsetof(COPYDATASTRUCT, dwData));
+static_assert(offsetof(Platform::tCopyData, cbData) == offsetof(COPYDATASTRUCT, cbData));
+static_assert(offsetof(Platform::tCopyData, lpData) == offsetof(COPYDATASTRUCT, lpData));
+static_assert(offsetof(Platform::tCreateStruct, lpCreateParams) == offsetof(CREATESTRUCTW, lpCreateParams));
+
+namespace Platform
+{
+namespace
+{
+// Resizable like the POSIX window; the renderer letterboxes the picture.
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW;
+
+struct tWindowRecord
+{
+    HWND Hwnd = nullptr;
+    tWindowProc Proc = nullptr;
+    void* CreateParam = nullptr;
+    void* UserData = nullptr;
+    std::string Title;
+    void* Native = nullptr; // SDL_Window*, made on first request
+};
+
+std::vector<std::unique_ptr<tWindowRecord>>& Windows()
+{
+    static std::vector<std::unique_ptr<tWindowRecord>> windows;
+    return windows;
+}
+
+tWindowRecord* Find(WindowHandle window)
+{
+    if (!window)
+        return nullptr;
+    for (auto& record : Windows())
+        if (record->Hwnd == window)
+            return record.get();
+    return nullptr;
+}
+
+void Forget(tWindowRecord* record)
+{
+#ifdef VANTOR_HAVE_SDL2
+    if (record->Native)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(record->Native));
+#endif
+    auto& windows = Windows();
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [&](const std::unique_ptr<tWindowRecord>& r) { return r.get() == record; }),
+                  windows.end());
+}
+
+LRESULT CALLBACK EngineWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+    {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* record = static_cast<tWindowRecord*>(create->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+        record->Hwnd = hwnd;
+        tCreateStruct engineCreate;
+        engineCreate.lpCreateParams = record->CreateParam;
+        record->Proc(hwnd, WM_NCCREATE, wParam, reinterpret_cast<LPARAM>(&engineCreate));
+        // The system's own part (the caption) must run, whatever the engine answered.
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    auto* record = reinterpret_cast<tWindowRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!record || !record->Proc)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+    {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+        Forget(record);
+        return result;
+    }
+    LRESULT result = record->Proc(hwnd, message, wParam, lParam);
+    // The engine paints with the renderer, not with BeginPaint: the area counts as
+    // painted once the procedure has seen the message, or WM_PAINT would repeat.
+    if (message == WM_PAINT)
+        ValidateRect(hwnd, nullptr);
+    return result;
+}
+
+RECT WindowRectForClient(int x, int y, int clientWidth, int clientHeight)
+{
+    RECT rect{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&rect, kWindowStyle, FALSE, kWindowExStyle);
+    return RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
+}
+
+#ifdef VANTOR_HAVE_SDL2
+int DropEvent(void*, SDL_Event*)
+{
+    return 0;
+}
+#endif
+} // namespace
+
+const wchar_t* Win32::WindowClassName()
+{
+    return L"VantorWindow";
+}
+
+bool Win32::RegisterWindowClass()
+{
+    static ATOM atom = []
+    {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = &EngineWindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+        wc.lpszClassName = WindowClassName();
+        return RegisterClassExW(&wc);
+    }();
+    return atom != 0;
+}
+
+bool InitVideo()
+{
+#ifdef VANTOR_HAVE_SDL2
+    // SDL only draws here and must never run a message loop of its own: that one
+    // would eat the engine's thread messages and WM_QUIT.
+    static const bool sdlVideo = []
+    {
+        SDL_SetHint(SDL_HINT_WINDOWS_ENABLE_MESSAGELOOP, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        SDL_SetEventFilter(&DropEvent, nullptr);
+        return true;
+    }();
+    (void)sdlVideo;
+#endif
+    return Win32::RegisterWindowClass();
+}
+
+void GetScreenSize(int& width, int& height)
+{
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+}
+
+WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int clientHeight,
+                          tWindowProc proc, void* createParam)
+{
+    if (!title || !proc || clientWidth <= 0 || clientHeight <= 0 || !InitVideo())
+        return nullptr;
+    auto owned = std::make_unique<tWindowRecord>();
+    tWindowRecord* record = owned.get();
+    record->Proc = proc;
+    record->CreateParam = createParam;
+    record->Title = title;
+    Windows().push_back(std::move(owned));
+    RECT rect = WindowRectForClient(x, y, clientWidth, clientHeight);
+    HWND hwnd = CreateWindowExW(kWindowExStyle, Win32::WindowClassName(), Win32::Widen(title).c_str(),
+                                kWindowStyle, rect.left, rect.top, rect.right - rect.left,
+                                rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr), record);
+    if (!hwnd)
+    {
+        if (!record->Hwnd)
+            Forget(record);
+        return nullptr;
+    }
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd);
+    return hwnd;
+}
+
+void DestroyWindow(WindowHandle window)
+{
+    if (Find(window) && ::IsWindow(static_cast<HWND>(window)))
+        ::DestroyWindow(static_cast<HWND>(window));
+}
+
+bool IsWindow(WindowHandle window)
+{
+    return Find(window) && ::IsWindow(static_cast<HWND>(window));
+}
+
+void SetWindowUserData(WindowHandle window, void* data)
+{
+    if (tWindowRecord* record = Find(window))
+        record->UserData = data;
+}
+
+void* GetWindowUserData(WindowHandle window)
+{
+    tWindowRecord* record = Find(window);
+    return record ? record->UserData : nullptr;
+}
+
+LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Find(window))
+        return 0;
+    return SendMessageW(static_cast<HWND>(window), message, wParam, lParam);
+}
+
+bool GetClientSize(WindowHandle window, int& width, int& height)
+{
+    RECT rect;
+    if (!Find(window) || !GetClientRect(static_cast<HWND>(window), &rect))
+        return false;
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+    return true;
+}
+
+bool GetWindowPosition(WindowHandle window, int& x, int& y)
+{
+    RECT rect;
+    if (!Find(window) || !GetWindowRect(static_cast<HWND>(window), &rect))
+        return false;
+    x = rect.left;
+    y = rect.top;
+    return true;
+}
+
+bool SetWindowPosition(WindowHandle window, int x, int y, int clientWidth, int clientHeight)
+{
+    if (!Find(window) || clientWidth <= 0 || clientHeight <= 0)
+        return false;
+    RECT want = WindowRectForClient(x, y, clientWidth, clientHeight);
+    RECT now;
+    GetWindowRect(static_cast<HWND>(window), &now);
+    if (EqualRect(&want, &now))
+        return true;
+    return SetWindowPos(static_cast<HWND>(window), nullptr, want.left, want.top, want.right - want.left,
+                        want.bottom - want.top, SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+}
+
+bool ClientToScreen(WindowHandle window, int& x, int& y)
+{
+    POINT point{x, y};
+    if (!Find(window) || !::ClientToScreen(static_cast<HWND>(window), &point))
+        return false;
+    x = point.x;
+    y = point.y;
+    return true;
+}
+
+void InvalidateWindow(WindowHandle window)
+{
+    if (Find(window))
+        InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+}
+
+void ValidateWindow(WindowHandle window)
+{
+    if (Find(window))
+        ValidateRect(static_cast<HWND>(window), nullptr);
+}
+
+void SetCursorVisible(bool visible)
+{
+    // The system keeps a display count; move it to the edge between shown and hidden.
+    if (visible)
+    {
+        while (ShowCursor(TRUE) < 0)
+        {
+        }
+    }
+    else
+    {
+        while (ShowCursor(FALSE) >= 0)
+        {
+        }
+    }
+}
+
+void ClipCursor(const tScreenRect* rect)
+{
+    if (!rect || rect->Right <= rect->Left || rect->Bottom <= rect->Top)
+    {
+        ::ClipCursor(nullptr);
+        return;
+    }
+    RECT area{rect->Left, rect->Top, rect->Right, rect->Bottom};
+    ::ClipCursor(&area);
+}
+
+void* GetNativeWindow(WindowHandle window)
+{
+    tWindowRecord* record = Find(window);
+    if (!record)
+        return nullptr;
+#ifdef VANTOR_HAVE_SDL2
+    if (!record->Native && SDL_WasInit(SDL_INIT_VIDEO))
+        record->Native = SDL_CreateWindowFrom(record->Hwnd);
+#endif
+    return record->Native;
+}
+
+WindowHandle FindWindowByNative(void* nativeWindow)
+{
+    if (!nativeWindow)
+        return nullptr;
+    for (auto& record : Windows())
+        if (record->Native == nativeWindow)
+            return record->Hwnd;
+    return nullptr;
+}
+
+WindowHandle FindWindow(const char* title)
+{
+    if (!title)
+        return nullptr;
+    for (auto& record : Windows())
+        if (record->Hwnd && record->Title == title)
+            return record->Hwnd;
+    return nullptr;
+}
+
+std::string WindowListenerName(const char* title)
+{
+    // Senders find the window by its title itself.
+    return title ? title : "";
+}
+
+LRESULT DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(static_cast<HWND>(window), message, wParam, lParam);
+}
+} // namespace Platform
