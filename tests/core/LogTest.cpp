@@ -7,16 +7,26 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <string>
+#ifndef _WIN32
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
 constexpr const char* kViewer = "TraceSink V2";
 
+#ifdef _WIN32
+// Windows finds the viewer by its window title; there is no folder to keep private.
+class ScopedRuntimeFolder
+{
+public:
+    bool Ready() const { return true; }
+};
+#else
 // A private runtime folder for the test's duration, so that neither a viewer the
 // developer runs nor another test program's sockets take part.
 class ScopedRuntimeFolder
@@ -59,6 +69,7 @@ int WaitForChild(pid_t child)
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#endif
 } // namespace
 
 TEST(Log, PrefixesAndLimits)
@@ -96,8 +107,13 @@ TEST(Log, WithoutViewerNothingIsSent)
     EXPECT_FALSE(Brellik::Debug::SendToViewer("s\n"));
 }
 
+// Both tests start a second process with fork, which Windows lacks; the Win32
+// viewer path has its own test in tests/platform/Win32BackendTest.cpp.
 TEST(Log, ViewerGetsTheTextOfAnotherProcessWithItsTerminator)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork (POSIX only)";
+#else
     ScopedRuntimeFolder runtime;
     ASSERT_TRUE(runtime.Ready());
     Platform::LocalListener viewer;
@@ -123,10 +139,14 @@ TEST(Log, ViewerGetsTheTextOfAnotherProcessWithItsTerminator)
     ASSERT_EQ(handled, 1);
     EXPECT_EQ(tag, 0);
     EXPECT_EQ(received, std::string("[Error]x\n\0", 10));
+#endif
 }
 
 TEST(Log, TraceSinkPrintsWhatAnotherProgramLogs)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork (POSIX only)";
+#else
     const std::string tool = std::string(VANTOR_BINARY_DIR) + "/tools/tracesink";
     if (access(tool.c_str(), X_OK) != 0)
         GTEST_SKIP() << "tracesink is not built";
@@ -174,4 +194,5 @@ TEST(Log, TraceSinkPrintsWhatAnotherProgramLogs)
     close(out[0]);
     EXPECT_EQ(printed, "[Error]from the test, code 7\n");
     EXPECT_FALSE(Platform::LocalListenerMayExist(kViewer)); // the tool removed its socket
+#endif
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__unix__)
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +23,11 @@ int RunTool(const std::string& arguments, const std::string& outFile)
 {
     const std::string command = kTool + " " + arguments + " > " + outFile + " 2>&1";
     const int status = std::system(command.c_str());
+#if defined(__unix__)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#else
+    return status;
+#endif
 }
 
 std::string Text(const std::string& path)

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +41,12 @@ tRun RunCommand(const std::string& command)
     while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
         run.Output.append(buffer, count);
     int status = pclose(pipe);
+#ifdef _WIN32
+    run.Status = status;
+#else
     if (WIFEXITED(status))
         run.Status = WEXITSTATUS(status);
+#endif
     return run;
 }
 
@@ -56,6 +62,9 @@ class ProgramRun : public testing::Test
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "runs the programs through a POSIX shell (environment, timeout, quoting)";
+#endif
         root = Platform::GetTempFolder() + "/vantor-run-" + std::to_string(getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name();
         home = root + "/home";
@@ -63,7 +72,9 @@ protected:
         Platform::CreateDirectory(root.c_str());
         Platform::CreateDirectory(home.c_str());
         Platform::CreateDirectory(runtime.c_str());
+#ifndef _WIN32
         chmod(runtime.c_str(), 0700);
+#endif
         userFolder = home + "/Brellik/Quorvane";
         Platform::CreateDirectory((home + "/Brellik").c_str());
         Platform::CreateDirectory(userFolder.c_str());

@@ -1,3 +1,13 @@
+// Unix-domain sockets of the POSIX backend. The Win32 backend sends WM_COPYDATA to
+// windows found by title instead; tests/platform/Win32BackendTest.cpp covers it.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(LocalSocket, UnixDomainSockets)
+{
+    GTEST_SKIP() << "Unix-domain sockets (POSIX backend only)";
+}
+#else
 #include "platform/LocalSocket.h"
 
 #include <gtest/gtest.h>
@@ -413,3 +423,4 @@ TEST_F(LocalSocketTest, UnusableNamesAreRejected)
     EXPECT_EQ(Platform::LocalSocketPath(nullptr), "");
     EXPECT_EQ(Platform::LocalSocketPath("TraceSink V2"), runtime + "/TraceSink V2");
 }
+#endif

@@ -1,0 +1,372 @@
+// What only the Win32 backend does: real share modes, the replacing rename, the
+// system's window procedure and message loop, and WM_COPYDATA between windows.
+#ifdef _WIN32
+
+#include "core/Log.h"
+#include "platform/FileSystem.h"
+#include "platform/LocalSocket.h"
+#include "platform/MessagePump.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t kSharingViolation = 32; // ERROR_SHARING_VIOLATION
+
+std::string TempPath(const char* name)
+{
+    return Platform::GetTempFolder() + "\\vantor-win32-" + name;
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    Platform::FileHandle file =
+        Platform::OpenFile(path.c_str(), Platform::FileAccess::Write, Platform::FileShare::Read,
+                           Platform::FileCreation::CreateAlways);
+    ASSERT_NE(file, Platform::InvalidFile);
+    uint32_t written = 0;
+    ASSERT_TRUE(Platform::WriteFile(file, text.data(), static_cast<uint32_t>(text.size()), &written));
+    Platform::CloseFile(file);
+}
+
+std::string ReadText(const std::string& path)
+{
+    Platform::FileHandle file =
+        Platform::OpenFile(path.c_str(), Platform::FileAccess::Read, Platform::FileShare::ReadWrite,
+                           Platform::FileCreation::OpenExisting);
+    if (file == Platform::InvalidFile)
+        return "<missing>";
+    char buffer[256];
+    uint32_t got = 0;
+    Platform::ReadFile(file, buffer, sizeof(buffer), &got);
+    Platform::CloseFile(file);
+    return std::string(buffer, got);
+}
+
+TEST(Win32Files, ShareModesDecideWhoMayOpenASecondTime)
+{
+    using Platform::FileAccess;
+    using Platform::FileShare;
+    struct tCase
+    {
+        FileAccess FirstAccess;
+        FileShare FirstShare;
+        FileAccess SecondAccess;
+        FileShare SecondShare;
+        bool SecondOpens;
+    };
+    const tCase cases[] = {
+        // A writer that shares reading lets readers in who share writing, no other writer.
+        {FileAccess::Write, FileShare::Read, FileAccess::Read, FileShare::ReadWrite, true},
+        {FileAccess::Write, FileShare::Read, FileAccess::Write, FileShare::ReadWrite, false},
+        // A reader that shares only reading keeps writers out, and readers that would write.
+        {FileAccess::Read, FileShare::Read, FileAccess::Read, FileShare::Read, true},
+        {FileAccess::Read, FileShare::Read, FileAccess::ReadWrite, FileShare::ReadWrite, false},
+        // A reader that shares writing (the shared read mode) lets a writer in, if the
+        // writer shares reading back.
+        {FileAccess::Read, FileShare::ReadWrite, FileAccess::Write, FileShare::Read, true},
+        {FileAccess::Read, FileShare::ReadWrite, FileAccess::Read, FileShare::Read, true},
+        // A second reader that shares only reading cannot join while a writer holds it.
+        {FileAccess::ReadWrite, FileShare::ReadWrite, FileAccess::Read, FileShare::Read, false},
+    };
+    const std::string path = TempPath("share.txt");
+    WriteText(path, "shared");
+    int row = 0;
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(row++);
+        Platform::FileHandle first = Platform::OpenFile(path.c_str(), c.FirstAccess, c.FirstShare,
+                                                        Platform::FileCreation::OpenExisting);
+        ASSERT_NE(first, Platform::InvalidFile);
+        Platform::FileHandle second = Platform::OpenFile(path.c_str(), c.SecondAccess, c.SecondShare,
+                                                         Platform::FileCreation::OpenExisting);
+        EXPECT_EQ(second != Platform::InvalidFile, c.SecondOpens);
+        if (!c.SecondOpens)
+            EXPECT_EQ(Platform::LastError(), kSharingViolation);
+        Platform::CloseFile(second);
+        Platform::CloseFile(first);
+    }
+    EXPECT_TRUE(Platform::DeleteFile(path.c_str()));
+}
+
+TEST(Win32Files, OpenModesCreateTruncateAndRefuseAsTheSystemDoes)
+{
+    const std::string path = TempPath("modes.txt");
+    Platform::DeleteFile(path.c_str());
+    Platform::FileHandle missing =
+        Platform::OpenFile(path.c_str(), Platform::FileAccess::Read, Platform::FileShare::Read,
+                           Platform::FileCreation::OpenExisting);
+    EXPECT_EQ(missing, Platform::InvalidFile);
+    EXPECT_TRUE(Platform::IsNotFoundError(Platform::LastError()));
+
+    // Open-always keeps what is there; create-always empties it.
+    WriteText(path, "abc");
+    Platform::FileHandle keep =
+        Platform::OpenFile(path.c_str(), Platform::FileAccess::Write, Platform::FileShare::Read,
+                           Platform::FileCreation::OpenAlways);
+    ASSERT_NE(keep, Platform::InvalidFile);
+    uint64_t size = 0;
+    EXPECT_TRUE(Platform::GetFileSize(keep, &size));
+    EXPECT_EQ(size, 3u);
+    Platform::CloseFile(keep);
+    WriteText(path, "");
+    EXPECT_EQ(ReadText(path), "");
+
+    // Forward slashes reach the system as backslashes; folders are no files.
+    std::string slashed = path;
+    for (char& ch : slashed)
+        if (ch == '\\')
+            ch = '/';
+    WriteText(slashed, "slash");
+    EXPECT_EQ(ReadText(path), "slash");
+    EXPECT_EQ(Platform::OpenFile(Platform::GetTempFolder().c_str(), Platform::FileAccess::Read,
+                                 Platform::FileShare::Read, Platform::FileCreation::OpenExisting),
+              Platform::InvalidFile);
+    EXPECT_TRUE(Platform::DeleteFile(path.c_str()));
+}
+
+TEST(Win32Files, MoveFileReplaceSwapsInTheNewFileAndKeepsTheOldOnFailure)
+{
+    const std::string target = TempPath("target.cfg");
+    const std::string temporary = TempPath("target.cfg.tmp");
+    WriteText(target, "old settings");
+    WriteText(temporary, "new settings");
+    ASSERT_TRUE(Platform::MoveFileReplace(temporary.c_str(), target.c_str()));
+    EXPECT_EQ(ReadText(target), "new settings");
+    EXPECT_EQ(ReadText(temporary), "<missing>");
+
+    // A missing source leaves the target as it was.
+    EXPECT_FALSE(Platform::MoveFileReplace(temporary.c_str(), target.c_str()));
+    EXPECT_TRUE(Platform::IsNotFoundError(Platform::LastError()));
+    EXPECT_EQ(ReadText(target), "new settings");
+
+    // A target another program holds without sharing deletion is not replaced.
+    WriteText(temporary, "newer");
+    Platform::FileHandle held =
+        Platform::OpenFile(target.c_str(), Platform::FileAccess::Read, Platform::FileShare::Read,
+                           Platform::FileCreation::OpenExisting);
+    ASSERT_NE(held, Platform::InvalidFile);
+    EXPECT_FALSE(Platform::MoveFileReplace(temporary.c_str(), target.c_str()));
+    Platform::CloseFile(held);
+    EXPECT_EQ(ReadText(target), "new settings");
+    EXPECT_TRUE(Platform::MoveFileReplace(temporary.c_str(), target.c_str()));
+    EXPECT_EQ(ReadText(target), "newer");
+    Platform::DeleteFile(target.c_str());
+}
+
+TEST(Win32Folders, ProgramPathAndAppDataComeFromTheSystem)
+{
+    std::string program = Platform::GetProgramPath();
+    ASSERT_GE(program.size(), 4u);
+    EXPECT_EQ(program.substr(program.size() - 4), ".exe");
+    EXPECT_EQ(program[1], ':');
+    std::string appData = Platform::GetAppDataFolder();
+    ASSERT_FALSE(appData.empty());
+    EXPECT_EQ(appData.find('%'), std::string::npos) << "environment references expanded: " << appData;
+    EXPECT_TRUE(Platform::IsDirectory(appData.c_str())) << appData;
+}
+
+// Records what the window procedure receives.
+struct tRecorder
+{
+    struct tEntry
+    {
+        uint32_t Message;
+        Platform::WPARAM WParam;
+        Platform::LPARAM LParam;
+    };
+    std::vector<tEntry> Seen;
+    void* CreateParam = nullptr;
+    std::string CopyText;
+    uintptr_t CopyTag = 0;
+
+    bool Saw(uint32_t message) const
+    {
+        for (const tEntry& e : Seen)
+            if (e.Message == message)
+                return true;
+        return false;
+    }
+};
+
+Platform::LRESULT RecordingProc(Platform::WindowHandle window, uint32_t message, Platform::WPARAM wParam,
+                                Platform::LPARAM lParam)
+{
+    static tRecorder* creating = nullptr;
+    if (message == WM_NCCREATE)
+    {
+        auto* create = reinterpret_cast<Platform::tCreateStruct*>(lParam);
+        creating = static_cast<tRecorder*>(create->lpCreateParams);
+        creating->CreateParam = create->lpCreateParams;
+        Platform::SetWindowUserData(window, creating);
+    }
+    auto* recorder = static_cast<tRecorder*>(Platform::GetWindowUserData(window));
+    if (!recorder)
+        recorder = creating;
+    if (recorder)
+    {
+        recorder->Seen.push_back({message, wParam, lParam});
+        if (message == WM_COPYDATA)
+        {
+            const auto* copy = reinterpret_cast<const Platform::tCopyData*>(lParam);
+            recorder->CopyTag = copy->Data;
+            recorder->CopyText.assign(static_cast<const char*>(copy->lpData), copy->cbData);
+            return 77;
+        }
+    }
+    return Platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+void Pump(int milliseconds)
+{
+    Platform::tMsg msg;
+    while (Platform::WaitMessage(msg, milliseconds))
+    {
+        Platform::TranslateMessage(msg);
+        Platform::DispatchMessage(msg);
+    }
+}
+
+class Win32WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window =
+            Platform::CreateWindow("Vantor Win32 test window", 40, 40, 320, 200, &RecordingProc, &recorder);
+        ASSERT_NE(window, nullptr);
+        Pump(50);
+    }
+    void TearDown() override
+    {
+        Platform::DestroyWindow(window);
+        Platform::FlushMessages();
+    }
+
+    tRecorder recorder;
+    Platform::WindowHandle window = nullptr;
+};
+
+TEST_F(Win32WindowTest, ProcedureGetsTheSystemsMessagesThroughTheLoop)
+{
+    EXPECT_EQ(recorder.CreateParam, &recorder);
+    int width = 0, height = 0;
+    ASSERT_TRUE(Platform::GetClientSize(window, width, height));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    EXPECT_TRUE(recorder.Saw(WM_SIZE));
+
+    // A key message keeps its scan code and flags in lParam through post, get and
+    // dispatch; TranslateMessage makes the character of Enter.
+    recorder.Seen.clear();
+    ASSERT_TRUE(Platform::SimulateKey(window, 40 /* Return */, true));
+    Pump(50);
+    ASSERT_TRUE(recorder.Saw(WM_KEYDOWN));
+    for (const auto& e : recorder.Seen)
+        if (e.Message == WM_KEYDOWN)
+        {
+            EXPECT_EQ(e.WParam, VK_RETURN);
+            EXPECT_EQ((e.LParam >> 16) & 0xFF, 0x1C);
+        }
+    EXPECT_TRUE(recorder.Saw(WM_CHAR));
+
+    // Resizing goes through the system, which sends WM_SIZE with the new client size.
+    recorder.Seen.clear();
+    ASSERT_TRUE(Platform::SetWindowPosition(window, 60, 60, 400, 300));
+    ASSERT_TRUE(recorder.Saw(WM_SIZE));
+    for (const auto& e : recorder.Seen)
+        if (e.Message == WM_SIZE)
+            EXPECT_EQ(e.LParam & 0xFFFFFFFF, (300 << 16) | 400);
+
+    // An invalid area brings WM_PAINT once the queue is empty, and only once.
+    recorder.Seen.clear();
+    Platform::InvalidateWindow(window);
+    Pump(50);
+    int paints = 0;
+    for (const auto& e : recorder.Seen)
+        paints += e.Message == WM_PAINT;
+    EXPECT_EQ(paints, 1);
+
+    // Closing through the default procedure destroys the window: WM_DESTROY follows.
+    recorder.Seen.clear();
+    ASSERT_TRUE(Platform::SimulateClose(window));
+    Pump(50);
+    EXPECT_TRUE(recorder.Saw(WM_CLOSE));
+    EXPECT_TRUE(recorder.Saw(WM_DESTROY));
+    EXPECT_FALSE(Platform::IsWindow(window));
+}
+
+TEST_F(Win32WindowTest, QuitComesOutOfGetMessageAsZero)
+{
+    Platform::PostQuitMessage(3);
+    Platform::tMsg msg;
+    int result = 1;
+    while ((result = Platform::GetMessage(msg)) > 0)
+        Platform::DispatchMessage(msg);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(Win32WindowTest, SetTextArrivesAsCopyDataFoundByTitle)
+{
+    // A sender in another thread (as setvar is another program) finds the window by
+    // its title; the answer of the procedure comes back.
+    const char text[] = "[set] FX.Volume=40";
+    Platform::LocalSendResult sent = Platform::LocalSendResult::Failed;
+    intptr_t answer = 0;
+    std::thread sender(
+        [&] {
+            sent =
+                Platform::SendLocalMessage("Vantor Win32 test window", 5, text, sizeof(text), &answer, 5000);
+        });
+    for (int i = 0; i < 100 && recorder.CopyText.empty(); ++i)
+        Pump(20);
+    sender.join();
+    EXPECT_EQ(sent, Platform::LocalSendResult::Delivered);
+    EXPECT_EQ(answer, 77);
+    EXPECT_EQ(recorder.CopyTag, 5u);
+    EXPECT_EQ(recorder.CopyText, std::string(text, sizeof(text)));
+    EXPECT_EQ(Platform::SendLocalMessage("No such Vantor window", 0, text, sizeof(text)),
+              Platform::LocalSendResult::NoListener);
+}
+
+TEST(Win32LogViewer, ErrorsReachTheTraceSinkWindow)
+{
+    Platform::LocalListener viewer;
+    ASSERT_TRUE(viewer.Open("TraceSink V2")) << viewer.LastError();
+    EXPECT_TRUE(Platform::LocalListenerMayExist("TraceSink V2"));
+    // A second viewer of the same name is refused while the first is open.
+    Platform::LocalListener second;
+    EXPECT_FALSE(second.Open("TraceSink V2"));
+
+    std::vector<std::string> lines;
+    auto collect = [&](intptr_t, const void* data, size_t size) -> intptr_t
+    {
+        lines.emplace_back(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), size));
+        return 1;
+    };
+    // From this thread the message waits for the next Poll; from another it is
+    // handled inside Poll while the sender waits.
+    LogError("win32 viewer test %d", 1);
+    std::thread other([] { LogError("win32 viewer test %d", 2); });
+    for (int i = 0; i < 100 && lines.size() < 2; ++i)
+        viewer.Poll(20, collect);
+    other.join();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("[Error]"), std::string::npos) << line;
+    EXPECT_NE(lines[0].find("test 1"), std::string::npos);
+    EXPECT_NE(lines[1].find("test 2"), std::string::npos);
+    viewer.Close();
+    EXPECT_FALSE(Platform::LocalListenerMayExist("TraceSink V2"));
+}
+} // namespace
+
+#endif
