@@ -38,8 +38,9 @@ class GUIComponentDisplayer;
 
 namespace Vantor::Asset
 {
+class RendererObjectMap;
 class XDataFileAssets;
-}
+} // namespace Vantor::Asset
 
 namespace Brellik::Gamebase
 {
@@ -173,6 +174,10 @@ public:
     virtual void FixedStep() {}
     virtual Platform::LRESULT WindowProc(uint32_t message, Platform::WPARAM wParam, Platform::LPARAM lParam);
 
+    // Over a renderer that was running (the console's "SwitchRenderer"), the new one
+    // is initialised on the same window and everything that held objects of the old
+    // one takes the new one's (GUI, console, cursor); frame event 1 tells the rest.
+    // False without a name or when the new renderer cannot start.
     bool LoadRenderer(const char* libraryName) override;
     bool InitPlugins() override;
     void FreePlugins() override;
@@ -259,6 +264,10 @@ protected:
     void OnWindowSized();
     void HandleCopyData(const Platform::tCopyData* data);
     void ReleaseRenderer();
+    // Initialises the loaded renderer on the main window at the render frame's size,
+    // then reads its actual size and format back. False when it fails.
+    bool InitializeRenderer();
+    void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects);
 
     Brellik::Debug::DebugService m_DebugService;
     double m_LastFrameTime = 0.0;

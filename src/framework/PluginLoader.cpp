@@ -1,5 +1,7 @@
 #include "framework/PluginLoader.h"
 
+#include "assets/RendererObjectMap.h"
+#include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
 #include "framework/CXFrameApp.h"
@@ -11,6 +13,7 @@
 #include "framework/interfaces/XRenderer.h"
 #include "framework/interfaces/XSound.h"
 #include "graphics/ImageData.h"
+#include "gui/GUIComponentDisplayer.h"
 #include "platform/MessageBox.h"
 
 namespace Brellik::Gamebase
@@ -20,6 +23,13 @@ namespace
 const char* NameOr(const std::string& stored, const char* fallback)
 {
     return stored.empty() ? fallback : stored.c_str();
+}
+
+// Bits per pixel of the frame's pixel format; 16 before one is known.
+int Depth(const RenderFrame& frame)
+{
+    return frame.PixelFormat ? Graphic::BitsPerPixel(static_cast<Graphic::ImageFormat>(frame.PixelFormat))
+                             : 16;
 }
 
 void SendFrameEvent(Framework& frame, int type)
@@ -234,24 +244,44 @@ void CXFrameApp::ReleaseRenderer()
 
 bool CXFrameApp::LoadRenderer(const char* libraryName)
 {
+    // A renderer that draws takes its fonts and textures with it: note what they
+    // were, so that their holders can take the successor's.
+    const bool running = m_pRenderer != nullptr && m_pRenderer->Width() != 0;
+    Vantor::Asset::RendererObjectMap objects;
+    auto* loader = Brellik::GetEnvironment().GetServiceAs<Vantor::Asset::IAssetLoader>("AssetLoader");
+    if (running && loader != nullptr)
+        objects.Collect(*loader);
     ReleaseRenderer();
     FreePluginLibrary(m_hRendererLibrary);
-    if (!libraryName)
+
+    bool result = libraryName != nullptr;
+    if (libraryName)
     {
-        SendFrameEvent(*this, FrameRendererChanged);
-        return false;
+        auto* renderer = static_cast<XRenderer*>(
+            LoadPluginInterface("CXFrameApp::LoadRenderer", libraryName, m_hRendererLibrary));
+        if (renderer)
+        {
+            m_pRenderer = renderer;
+            // The renderer is registered through the service part its library gives it.
+            if (auto* service = dynamic_cast<IService*>(renderer))
+                Brellik::GetEnvironment().SetService("Renderer", service);
+        }
+        else
+            FreePluginLibrary(m_hRendererLibrary);
+        // At start InitPlugins initialises it; a switch keeps the game drawing.
+        if (m_pRenderer && running && !InitializeRenderer())
+        {
+            LogError("CXFrameApp::LoadRenderer %s did not initialise", libraryName);
+            ReleaseRenderer();
+            result = false;
+        }
     }
-    auto* renderer = static_cast<XRenderer*>(
-        LoadPluginInterface("CXFrameApp::LoadRenderer", libraryName, m_hRendererLibrary));
-    if (renderer)
+    if (running)
     {
-        m_pRenderer = renderer;
-        // The renderer is registered through the service part its library gives it.
-        if (auto* service = dynamic_cast<IService*>(renderer))
-            Brellik::GetEnvironment().SetService("Renderer", service);
+        if (loader != nullptr)
+            objects.Resolve(*loader);
+        RebindRendererObjects(objects);
     }
-    else
-        FreePluginLibrary(m_hRendererLibrary);
     SendFrameEvent(*this, FrameRendererChanged);
     if (m_pRenderer)
     {
@@ -261,7 +291,26 @@ bool CXFrameApp::LoadRenderer(const char* libraryName)
         frameEvent.Param2 = m_pRenderer->Height();
         m_RenderFrame.SendEvent(frameEvent);
     }
+    return result;
+}
+
+bool CXFrameApp::InitializeRenderer()
+{
+    if (!m_pRenderer->Initialize(m_RenderFrame.Width, m_RenderFrame.Height, Depth(m_RenderFrame),
+                                 m_MainWindow.m_hWnd, m_RenderFrame.Fullscreen, &Brellik::GetEnvironment()))
+        return false;
+    m_RenderFrame.Width = m_pRenderer->Width();
+    m_RenderFrame.Height = m_pRenderer->Height();
+    m_RenderFrame.PixelFormat = m_pRenderer->PixelFormat();
     return true;
+}
+
+void CXFrameApp::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    m_pGUI->RebindRendererObjects(objects);
+    objects.Rebind(m_CursorImage);
+    m_ConsoleFont = nullptr;
+    ForgetConsoleFont(); // the default font of the renderer that went
 }
 
 bool CXFrameApp::InitPlugins()
@@ -283,19 +332,12 @@ bool CXFrameApp::InitPlugins()
         return false;
     }
 
-    int depth = m_RenderFrame.PixelFormat
-                    ? Graphic::BitsPerPixel(static_cast<Graphic::ImageFormat>(m_RenderFrame.PixelFormat))
-                    : 16;
-    SetDisplayMode(m_RenderFrame.Width, m_RenderFrame.Height, depth);
-    if (!m_pRenderer->Initialize(m_RenderFrame.Width, m_RenderFrame.Height, depth, m_MainWindow.m_hWnd,
-                                 m_RenderFrame.Fullscreen, &Brellik::GetEnvironment()))
+    SetDisplayMode(m_RenderFrame.Width, m_RenderFrame.Height, Depth(m_RenderFrame));
+    if (!InitializeRenderer())
     {
         LogInfo("RenderClass Initialize failed");
         return false;
     }
-    m_RenderFrame.Width = m_pRenderer->Width();
-    m_RenderFrame.Height = m_pRenderer->Height();
-    m_RenderFrame.PixelFormat = m_pRenderer->PixelFormat();
     if (m_SplashPending)
         DrawSplash();
     return true;

@@ -37,7 +37,7 @@ bool IsStairs(int32_t type)
 }
 } // namespace
 
-Level::Level()
+Level::Level() : catalogueGeneration(Gloamrun::TileCatalogueGeneration())
 {
     SetDefaultTile(tTile());
 }
@@ -111,8 +111,22 @@ Level::tPlacedBox Level::PlacedBox(const GameObject& object, int32_t dx, int32_t
     return tPlacedBox{x + object.Box.Left, y + object.Box.Top, x + object.Box.Right, y + object.Box.Bottom};
 }
 
+void Level::RefreshTilePictures()
+{
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x)
+            if (tTile* cell = Cell(x, y))
+            {
+                const tTileDef* def = Gloamrun::FindTileDef(cell->Type);
+                cell->Section = def != nullptr ? def->Section : tImageSection();
+            }
+    catalogueGeneration = Gloamrun::TileCatalogueGeneration();
+}
+
 void Level::Display(XRenderer& renderer)
 {
+    if (catalogueGeneration != Gloamrun::TileCatalogueGeneration())
+        RefreshTilePictures();
     renderer.SetDrawMode(1);
     ComputeLight();
 

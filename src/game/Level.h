@@ -181,10 +181,13 @@ public:
 
 private:
     template <class Visit> void WalkObjects(Visit visit);
+    // Every cell's picture from the catalogue again, after it was rebuilt.
+    void RefreshTilePictures();
     void LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g, float b);
 
     // Per-cell stamps of the lit set of CastLight (one stamp per cast).
     std::unique_ptr<uint32_t[]> litStamp;
     int64_t litStampCells = 0;
     uint32_t castStamp = 0;
+    uint32_t catalogueGeneration; // of the catalogue the cells' pictures came from
 };

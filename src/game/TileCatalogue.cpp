@@ -46,6 +46,8 @@ std::vector<tTileDef>& Catalogue()
     static std::vector<tTileDef> catalogue;
     return catalogue;
 }
+
+uint32_t generation = 0;
 } // namespace
 
 const char* TileName(int32_t id)
@@ -71,6 +73,12 @@ void BuildTileCatalogue()
         def.Section = XFrameApp::Section(def.Name);
         catalogue.push_back(def);
     }
+    ++generation;
+}
+
+uint32_t TileCatalogueGeneration()
+{
+    return generation;
 }
 
 const tTileDef* FindTileDef(int32_t id)

@@ -49,6 +49,9 @@ const std::vector<tTileDef>& TileCatalogue();
 // through the "AssetLoader" service (a missing asset gives an empty section).
 // Calling it again rebuilds it (after assets were reloaded).
 void BuildTileCatalogue();
+// Counts the builds: a level whose tiles took their pictures at another count takes
+// them again (the pictures of a renderer that went are gone).
+uint32_t TileCatalogueGeneration();
 
 // The entry for an id, or null when the id is outside the catalogue or it is not built.
 const tTileDef* FindTileDef(int32_t id);

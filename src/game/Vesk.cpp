@@ -48,14 +48,8 @@ void Vesk::StartGame()
             LogWarning("Vesk::InitGame cannot open the music %s", music.c_str());
     }
 
-    if (m_pRenderer)
-    {
-        m_pRenderer->SetRenderState(22, 26, 0);
-        m_pRenderer->SetRenderState(23, 26, 0);
-    }
+    ConfigureRenderer();
     SetDefaultKeyBindings();
-    if (m_pRenderer)
-        m_pRenderer->SetColorRecord(0, 0xFF808080, 0, 0, 0);
     // GUI actions reach the current state through the state manager.
     if (m_pGUI)
         m_pGUI->EventProducer<GUI::OutputEvent>::AddListener(&m_StateManager);
@@ -74,6 +68,26 @@ void Vesk::StartGame()
         else
             LogError("Vesk::InitGame GSShowcase is not a registered state class");
     }
+}
+
+void Vesk::ConfigureRenderer()
+{
+    if (!m_pRenderer)
+        return;
+    m_pRenderer->SetRenderState(22, 26, 0);
+    m_pRenderer->SetRenderState(23, 26, 0);
+    m_pRenderer->SetColorRecord(0, 0xFF808080, 0, 0, 0);
+}
+
+bool Vesk::ProcessEvent(const Brellik::Gamebase::tXFrameEvent& event)
+{
+    // Only a renderer change after start-up: StartGame does this the first time.
+    if (event.Type == Brellik::Gamebase::FrameRendererChanged && !Gloamrun::TileCatalogue().empty())
+    {
+        ConfigureRenderer();
+        Gloamrun::BuildTileCatalogue();
+    }
+    return CXFrameApp::ProcessEvent(event);
 }
 
 void Vesk::SetDefaultKeyBindings()

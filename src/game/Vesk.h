@@ -28,6 +28,10 @@ public:
     ~Vesk() override;
 
     bool InitGame() override;
+    // A new renderer (the console's "SwitchRenderer"): it gets the game's settings
+    // and the tile catalogue takes its pictures.
+    bool ProcessEvent(const Brellik::Gamebase::tXFrameEvent& event) override;
+    using CXFrameApp::ProcessEvent;
     // The frame's loop already hands the elapsed time to the GUI displayer and runs
     // the current state's fixed step, so nothing is left to do here.
     void UpdateFrame(float elapsedSeconds) override;
@@ -38,6 +42,8 @@ public:
     void StartGame();
     // Binds the default key of every binding 0 ... 4 that has no key yet.
     void SetDefaultKeyBindings();
+    // The render states and colour record the game draws with.
+    void ConfigureRenderer();
 
 protected:
     // An empty project name loads nothing (for derived test applications).

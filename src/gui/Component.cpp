@@ -22,9 +22,6 @@ constexpr uint32_t TreeOwnedFlags = CF_DELETED;
 
 // State that belongs to one place in one tree and means nothing in a copy.
 constexpr uint32_t TransientFlags = CF_FOCUSED | CF_MOUSE_OVER | CF_MOVING | CF_DELETED;
-
-// Head of the list of live components (a plain pointer: nothing to destroy at exit).
-Component* sFirstLive = nullptr;
 } // namespace
 
 void Component::LinkLive()

@@ -113,6 +113,13 @@ public:
     bool IsBeingDeleted() const;
     // Asks the root for the focus when the component may have it.
     void RequestFocus();
+    // Calls `visit` for every component alive in the process, in or out of a tree.
+    // The visit must not create or destroy components.
+    template <class F> static void ForEachLive(F visit)
+    {
+        for (Component* component = sFirstLive; component != nullptr; component = component->NextLive)
+            visit(*component);
+    }
 
     // Per-type output handlers: member function (taking const OutputEvent&) and
     // object, called by SendLocalEvent before the listeners, in registration order.
@@ -198,5 +205,6 @@ private:
     void UnlinkLive();
     Component* PrevLive = nullptr;
     Component* NextLive = nullptr;
+    static inline Component* sFirstLive = nullptr; // head of the list of live components
 };
 } // namespace GUI

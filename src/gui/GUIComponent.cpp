@@ -1,5 +1,6 @@
 #include "gui/GUIComponent.h"
 
+#include "assets/RendererObjectMap.h"
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
@@ -514,6 +515,15 @@ void GUIComponent::SetSection(int index, const tImageSection& section)
         if (auto* skinned = dynamic_cast<GUIComponent*>(child))
             skinned->SetSection(index, section);
     RecalcClientRect();
+}
+
+void GUIComponent::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    Font = objects.Font(Font);
+    for (tImageSection& section : Sections)
+        objects.Rebind(section);
+    for (auto& [key, section] : CustomSections)
+        objects.Rebind(section);
 }
 
 void GUIComponent::SetCustomSection(int key, const tImageSection& section)

@@ -16,6 +16,11 @@
 class GUIComponentDisplayer;
 class XRenderer;
 
+namespace Vantor::Asset
+{
+class RendererObjectMap;
+}
+
 namespace GUI
 {
 // Pieces of the section table: edge pieces 0-7 raised, 8-15 sunken, 16 background.
@@ -121,6 +126,9 @@ public:
     virtual void SetBlendForColor(GUIComponentDisplayer* displayer, uint32_t color);
     virtual void SetSection(int index, const tImageSection& section);
     virtual void SetCustomSection(int key, const tImageSection& section);
+    // The renderer changed: the font and every section take the new renderer's
+    // objects (widgets with pictures of their own add theirs).
+    virtual void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects);
 
     // The section of the ImageSection asset of that name through the "AssetLoader"
     // of the environment; logged and empty when missing.

@@ -1,5 +1,6 @@
 #include "gui/GUIComponentDisplayer.h"
 
+#include "assets/RendererObjectMap.h"
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
@@ -155,6 +156,24 @@ void GUIComponentDisplayer::SetInputService(XInput* input)
     InputService = input;
     if (InputService != nullptr)
         InputService->AddListener(this);
+}
+
+void GUIComponentDisplayer::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    DefaultFont = objects.Font(DefaultFont);
+    for (tImageSection& section : DefaultSections)
+        objects.Rebind(section);
+    for (auto& [key, section] : DefaultCustomSections)
+        objects.Rebind(section);
+    BackgroundTexture = tBackgroundImage();
+    GUI::Component::ForEachLive(
+        [&objects](GUI::Component& component)
+        {
+            if (auto* skinned = dynamic_cast<GUIComponent*>(&component))
+                skinned->RebindRendererObjects(objects);
+            else
+                component.Font = objects.Font(component.Font);
+        });
 }
 
 void GUIComponentDisplayer::AttachWindowFrame(Brellik::RenderFrame* frame)

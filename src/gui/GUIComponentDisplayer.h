@@ -23,6 +23,11 @@
 
 class XRenderer;
 
+namespace Vantor::Asset
+{
+class RendererObjectMap;
+}
+
 // The class registry: class name -> creation function. Registrations are kept for
 // the whole process, so that static initialisers can register before any displayer
 // exists and every displayer sees them.
@@ -125,6 +130,9 @@ public:
     void SetRenderer(XRenderer* renderer) { Renderer = renderer; }
     // Attaches to (or, with null, detaches from) the input service.
     void SetInputService(XInput* input);
+    // The renderer changed: the defaults and every live component take the new
+    // renderer's fonts and sections; background images are loaded again by name.
+    void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects);
 
     // Scaling between window pixels and GUI units.
     int32_t ToWindowX(int32_t x) const;

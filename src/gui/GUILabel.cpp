@@ -1,5 +1,6 @@
 #include "gui/GUILabel.h"
 
+#include "assets/RendererObjectMap.h"
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
@@ -116,6 +117,12 @@ void GUIImage::WriteXML(Brellik::Strings::XMLElement* element)
     AbstractLabel::WriteXML(element);
     if (element != nullptr && !PictureName.empty())
         element->SetAttribute("Image", PictureName);
+}
+
+void GUIImage::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    AbstractLabel::RebindRendererObjects(objects);
+    objects.Rebind(Picture);
 }
 
 void GUIImage::DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y)

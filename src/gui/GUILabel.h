@@ -66,6 +66,7 @@ public:
     void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
     void WriteXML(Brellik::Strings::XMLElement* element) override;
     void DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
+    void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects) override;
 
     tImageSection Picture;
     // Asset name of the picture (written back by WriteXML).

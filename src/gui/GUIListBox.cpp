@@ -1,5 +1,6 @@
 #include "gui/GUIListBox.h"
 
+#include "assets/RendererObjectMap.h"
 #include "framework/interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "text/NumberText.h"
@@ -442,6 +443,13 @@ LIST_TEMPLATE void LIST::WriteXML(Brellik::Strings::XMLElement* element)
         return;
     element->SetAttribute("ItemWidth", IntToText(ItemWidth));
     element->SetAttribute("ItemHeight", IntToText(ItemHeight));
+}
+
+LIST_TEMPLATE void LIST::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    Base::RebindRendererObjects(objects);
+    for (GUI::tListItem& item : Items)
+        objects.Rebind(item.Image);
 }
 
 #undef LIST

@@ -53,6 +53,7 @@ public:
     void DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
     void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
     void WriteXML(Brellik::Strings::XMLElement* element) override;
+    void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects) override;
 
     virtual void Layout();
     virtual int32_t FindItem(const std::string& text);

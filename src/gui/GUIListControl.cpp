@@ -1,5 +1,6 @@
 #include "gui/GUIListControl.h"
 
+#include "assets/RendererObjectMap.h"
 #include "framework/interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "io/Database.h"
@@ -601,6 +602,13 @@ LC_TEMPLATE void LC::WriteXML(XMLElement* element)
         child->SetAttribute("TextAlignment", IntToText(column.Alignment));
         element->AddChild(std::move(child));
     }
+}
+
+LC_TEMPLATE void LC::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    Base::RebindRendererObjects(objects);
+    for (auto& [item, image] : ItemImages)
+        objects.Rebind(image);
 }
 
 #undef LC

@@ -47,3 +47,9 @@ void GUIScreen::DisplayOnPage(GUIComponentDisplayer* displayer, int32_t x, int32
     if (GUIComponentDisplayer::LoadBackgroundImage(Texture, ImageName, "GUIScreen::DisplayOnPage"))
         displayer->DrawBackgroundImage(Texture, x, y);
 }
+
+void GUIScreen::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    GUIComponent::RebindRendererObjects(objects);
+    Texture = GUIComponentDisplayer::tBackgroundImage();
+}

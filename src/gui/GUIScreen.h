@@ -16,6 +16,8 @@ public:
     ICloneAble* Clone() const override;
     void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
     void DisplayOnPage(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
+    // Also forgets the background, which is loaded again by name.
+    void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects) override;
 
     // Asset name of the background image; empty for none.
     std::string ImageName;

@@ -1,5 +1,6 @@
 #include "gui/GUIScrollBar.h"
 
+#include "assets/RendererObjectMap.h"
 #include "framework/interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "text/NumberText.h"
@@ -615,6 +616,13 @@ template <class Base> void AbstractProgressBar<Base>::WriteXML(XMLElement* eleme
         return;
     element->SetAttribute("Maximum", IntToText(Maximum));
     element->SetAttribute("Value", IntToText(Value));
+}
+
+template <class Base>
+void AbstractProgressBar<Base>::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    Base::RebindRendererObjects(objects);
+    objects.Rebind(BarSection);
 }
 } // namespace GUI
 

@@ -146,6 +146,7 @@ public:
 
     void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
     void WriteXML(Brellik::Strings::XMLElement* element) override;
+    void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects) override;
 
     virtual void SetMaximum(int32_t maximum);
     virtual void SetValue(int32_t value);

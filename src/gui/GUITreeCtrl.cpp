@@ -1,5 +1,6 @@
 #include "gui/GUITreeCtrl.h"
 
+#include "assets/RendererObjectMap.h"
 #include "framework/interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "gui/GUIComponent.h"
@@ -646,6 +647,13 @@ TREE_TEMPLATE void TREE::ParseXML(Brellik::Strings::XMLElement* element, Brellik
                 pending.emplace_back(it->get(), node);
     }
     Relayout();
+}
+
+TREE_TEMPLATE void TREE::RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects)
+{
+    Base::RebindRendererObjects(objects);
+    for (tImageSection& image : NodeImages)
+        objects.Rebind(image);
 }
 
 #undef TREE

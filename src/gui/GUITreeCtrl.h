@@ -58,6 +58,7 @@ public:
     void DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
     // Also nested "Node" child elements with "Text", "Data", "Image" and "Expanded".
     void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
+    void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects) override;
 
     virtual void Layout();
     // Appended at the end of the parent's children (null: a top-level node).
