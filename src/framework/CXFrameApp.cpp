@@ -17,6 +17,7 @@
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,13 +72,14 @@ void Framework::OnRegistryChanged(void* context, const std::string& key, int)
     Framework* frame = static_cast<Framework*>(context);
     if (key == "FX.Volume")
     {
-        frame->m_Settings.FXVolume = frame->GetInt(key);
+        // Any text may arrive here ("[set]", the console): percentages only.
+        frame->m_Settings.FXVolume = std::clamp(frame->GetInt(key), MinVolume, MaxVolume);
         if (frame->m_pSound)
             frame->m_pSound->SetVolume(frame->m_Settings.FXVolume, 1);
     }
     else if (key == "Music.Volume")
     {
-        frame->m_Settings.MusicVolume = frame->GetInt(key);
+        frame->m_Settings.MusicVolume = std::clamp(frame->GetInt(key), MinVolume, MaxVolume);
         if (frame->m_pMusic)
             frame->m_pMusic->SetVolume(frame->m_Settings.MusicVolume);
     }
@@ -99,7 +101,25 @@ bool Framework::SaveSettings(IIOStream& stream)
 
 bool Framework::LoadSettings(IIOStream& stream)
 {
-    return Gamebase::LoadSettings(stream, m_Settings, this);
+    return Gamebase::LoadSettings(stream, m_Settings, this, &m_SettingsProblem);
+}
+
+bool Framework::LoadSettingsFromUserFile()
+{
+    return LoadSettingsFile(GetUserFilePath(SettingsFileName),
+                            [this](IIOStream& stream, std::string& problem)
+                            {
+                                m_SettingsProblem.clear();
+                                const bool loaded = LoadSettings(stream);
+                                problem = m_SettingsProblem;
+                                return loaded;
+                            });
+}
+
+bool Framework::SaveSettingsToUserFile()
+{
+    return SaveSettingsFile(GetUserFilePath(SettingsFileName),
+                            [this](IIOStream& stream) { return SaveSettings(stream); });
 }
 
 void Framework::SetCommandLine(const std::string& commandLine)
@@ -404,10 +424,14 @@ int CXFrameApp::Run()
     ParseCommandLine();
     ApplyOurSwitches();
 
-    LoadSettingsFile(GetUserFilePath(SettingsFileName), m_Settings, this);
-    if (m_Settings.ClientWidth > 0 && m_Settings.ClientHeight > 0)
+    LoadSettingsFromUserFile();
+    int32_t width = 0, height = 0;
+    if (StoredClientSize(m_Settings, width, height))
     {
-        m_RenderFrame.PixelFormat = m_Settings.PixelFormat;
+        m_RenderFrame.Width = width;
+        m_RenderFrame.Height = height;
+        if (Graphic::BitsPerPixel(static_cast<Graphic::ImageFormat>(m_Settings.PixelFormat)) >= 15)
+            m_RenderFrame.PixelFormat = m_Settings.PixelFormat;
         m_RenderFrame.Fullscreen = m_Settings.Fullscreen;
     }
 
@@ -421,12 +445,14 @@ int CXFrameApp::Run()
 
     if (!InitGame())
     {
-        if (m_DataFileAssets)
-            m_DataFileAssets->ReleaseDataFileAssets();
+        // The plug-ins first, as at shut-down: the loaded ones still hold their
+        // assets in the loader, which would report them as leaked.
         LoadRenderer(nullptr);
         Framework::FreePlugins();
         InstallNullSound();
         InstallNullMusic();
+        if (m_DataFileAssets)
+            m_DataFileAssets->ReleaseDataFileAssets();
         // A start that failed must not look like a clean exit to whoever started us.
         if (m_ExitCode == 0)
             m_ExitCode = 1;
@@ -548,9 +574,8 @@ void CXFrameApp::ShutDown()
     m_Settings.ClientHeight = m_RenderFrame.Height;
     m_Settings.PixelFormat = m_RenderFrame.PixelFormat;
     m_Settings.Fullscreen = m_RenderFrame.Fullscreen;
-    std::string settingsPath = GetUserFilePath(SettingsFileName);
-    if (!SaveSettingsFile(settingsPath, m_Settings))
-        LogError("CXFrameApp::ShutDown cannot write %s", settingsPath.c_str());
+    if (!SaveSettingsToUserFile())
+        LogError("CXFrameApp::ShutDown cannot write %s", GetUserFilePath(SettingsFileName).c_str());
 
     m_pGUI->DeleteChildren(false);
     if (m_pRenderer)

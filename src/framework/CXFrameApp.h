@@ -78,7 +78,14 @@ public:
     Framework& operator=(const Framework&) = delete;
 
     virtual bool SaveSettings(IIOStream& stream);
+    // False for a missing, foreign or damaged chunk (the reason then in
+    // m_SettingsProblem); the defaults stay.
     virtual bool LoadSettings(IIOStream& stream);
+    // "vantor.cfg" in the per-user folder through LoadSettings and SaveSettings: a
+    // damaged file is kept aside as "vantor.cfg.bad" with a warning, and the file is
+    // replaced in one step when written (framework/SettingsFile.h).
+    bool LoadSettingsFromUserFile();
+    bool SaveSettingsToUserFile();
     // The base frame has no renderer: sends frame event 1 and returns false.
     virtual bool LoadRenderer(const char* libraryName);
     // The base part: display switches, sound, input and music.
@@ -126,6 +133,8 @@ protected:
 
     // Key bindings, volumes, library names and the stored display settings.
     tFrameSettings m_Settings;
+    // Why the last LoadSettings refused its stream (empty when it did not).
+    std::string m_SettingsProblem;
     std::string m_CommandLine;
     RenderFrame m_RenderFrame;
     Platform::LibraryHandle m_hSoundLibrary = nullptr;

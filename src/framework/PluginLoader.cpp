@@ -32,6 +32,23 @@ int Depth(const RenderFrame& frame)
                              : 16;
 }
 
+// Loads the stored library, or the default one when none is stored. A stored name
+// that does not load falls back to the default with a warning and is forgotten, so
+// that the settings file is repaired; `load` returns the interface or null.
+template <class Load>
+auto LoadStoredOrDefault(const char* kind, std::string& stored, const char* fallback, const Load& load)
+{
+    if (!stored.empty() && stored != fallback)
+    {
+        if (auto* loaded = load(stored.c_str()))
+            return loaded;
+        LogWarning("Framework::InitPlugins the stored %s library %s does not load; trying %s", kind,
+                   stored.c_str(), fallback);
+        stored.clear();
+    }
+    return load(NameOr(stored, fallback));
+}
+
 void SendFrameEvent(Framework& frame, int type)
 {
     tXFrameEvent event;
@@ -192,9 +209,12 @@ bool Framework::InitPlugins()
         m_RenderFrame.Fullscreen = true;
     if (HasSwitch("w"))
         m_RenderFrame.Fullscreen = false;
-    LoadSound(NameOr(m_Settings.SoundLibrary, DefaultSoundLibrary));
-    LoadInput(NameOr(m_Settings.InputLibrary, DefaultInputLibrary));
-    LoadMusic(NameOr(m_Settings.MusicLibrary, DefaultMusicLibrary));
+    LoadStoredOrDefault("sound", m_Settings.SoundLibrary, DefaultSoundLibrary,
+                        [this](const char* name) { return LoadSound(name); });
+    LoadStoredOrDefault("input", m_Settings.InputLibrary, DefaultInputLibrary,
+                        [this](const char* name) { return LoadInput(name); });
+    LoadStoredOrDefault("music", m_Settings.MusicLibrary, DefaultMusicLibrary,
+                        [this](const char* name) { return LoadMusic(name); });
     if (m_pSound)
         m_pSound->SetVolume(m_Settings.FXVolume, 1);
     if (m_pMusic)
@@ -323,7 +343,12 @@ bool CXFrameApp::InitPlugins()
         m_RenderFrame.Fullscreen = false;
     }
     Framework::InitPlugins();
-    LoadRenderer(NameOr(m_Settings.RendererLibrary, DefaultRendererLibrary));
+    LoadStoredOrDefault("renderer", m_Settings.RendererLibrary, DefaultRendererLibrary,
+                        [this](const char* name)
+                        {
+                            LoadRenderer(name);
+                            return m_pRenderer;
+                        });
 
     if (!m_pRenderer || !m_pInput || !m_pSound)
     {

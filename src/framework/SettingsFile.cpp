@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -18,47 +19,104 @@ constexpr uint32_t ChunkHeaderSize = 6;
 // Read step for streams that cannot tell their size.
 constexpr uint32_t ReadStep = 64 * 1024;
 
-// A bounded little-endian reader over the payload: past the end everything is 0.
+// A bounded little-endian reader over the payload. Every read says whether the
+// payload held it; nothing is made up past the end.
 class PayloadReader
 {
 public:
     explicit PayloadReader(const std::vector<uint8_t>& bytes) : data(bytes) {}
 
-    bool AtEnd() const { return pos >= data.size(); }
     size_t Left() const { return data.size() - pos; }
 
-    int32_t I32()
+    bool I32(int32_t& value)
     {
         if (Left() < 4)
-        {
-            pos = data.size();
-            return 0;
-        }
-        uint32_t v = uint32_t(data[pos]) | uint32_t(data[pos + 1]) << 8 | uint32_t(data[pos + 2]) << 16 |
-                     uint32_t(data[pos + 3]) << 24;
+            return false;
+        const uint32_t v = uint32_t(data[pos]) | uint32_t(data[pos + 1]) << 8 |
+                           uint32_t(data[pos + 2]) << 16 | uint32_t(data[pos + 3]) << 24;
         pos += 4;
-        return static_cast<int32_t>(v);
+        value = static_cast<int32_t>(v);
+        return true;
     }
 
-    // A counted string; a count beyond the payload takes the bytes that are there.
-    std::string String()
+    // A counted string; false when the count exceeds `maxLength` or the payload.
+    bool String(std::string& text, uint32_t maxLength)
     {
-        if (Left() < 4)
-        {
-            pos = data.size();
-            return std::string();
-        }
-        const uint32_t count = static_cast<uint32_t>(I32());
-        const size_t take = std::min<size_t>(count, Left());
-        std::string text(reinterpret_cast<const char*>(data.data() + pos), take);
-        pos += take;
-        return text;
+        int32_t raw = 0;
+        if (!I32(raw))
+            return false;
+        const uint32_t count = static_cast<uint32_t>(raw);
+        if (count > maxLength || count > Left())
+            return false;
+        text.assign(reinterpret_cast<const char*>(data.data() + pos), count);
+        pos += count;
+        return true;
     }
 
 private:
     const std::vector<uint8_t>& data;
     size_t pos = 0;
 };
+
+std::string Format(const char* format, long long a, long long b = 0)
+{
+    char text[128];
+    std::snprintf(text, sizeof(text), format, a, b);
+    return text;
+}
+
+// The payload into `out`; an empty result, or the problem found.
+std::string ParsePayload(const std::vector<uint8_t>& payload, tFrameSettings& out)
+{
+    PayloadReader in(payload);
+    int32_t count = 0;
+    if (!in.I32(count))
+        return "the file ends before the binding count";
+    // Each binding takes eight bytes; the indexes are few and distinct.
+    const uint32_t bindings = static_cast<uint32_t>(count);
+    if (bindings > static_cast<uint32_t>(MaxKeyBindings))
+        return Format("binding count %lld is more than the %lld bindings there can be", bindings,
+                      MaxKeyBindings);
+    if (bindings > in.Left() / 8)
+        return Format("binding count %lld is more than the file holds", bindings);
+    for (uint32_t i = 0; i < bindings; ++i)
+    {
+        int32_t index = 0, key = 0;
+        in.I32(index);
+        in.I32(key);
+        if (index < 0 || index >= MaxKeyBindings)
+            return Format("binding index %lld is out of range", index);
+        if (out.Bindings.HasKeyBinding(index))
+            return Format("binding index %lld is stored twice", index);
+        out.Bindings.SetKeyBinding(index, static_cast<tKeyObject>(key));
+    }
+
+    int32_t fx = 0, music = 0;
+    if (!in.I32(fx) || !in.I32(music))
+        return "the file ends in the volumes";
+    out.FXVolume = std::clamp(fx, MinVolume, MaxVolume);
+    out.MusicVolume = std::clamp(music, MinVolume, MaxVolume);
+
+    static const char* const kLibraries[] = {"input", "sound", "music", "renderer"};
+    std::string* names[] = {&out.InputLibrary, &out.SoundLibrary, &out.MusicLibrary, &out.RendererLibrary};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (!in.String(*names[i], MaxLibraryNameLength))
+            return std::string("the ") + kLibraries[i] + " library name is cut off or too long";
+        if (!IsPlainLibraryName(*names[i]))
+            return std::string("the ") + kLibraries[i] + " library name is not a plain file name";
+    }
+
+    int32_t width = 0, height = 0, format = 0, fullscreen = 0, stored = 0;
+    if (!in.I32(width) || !in.I32(height) || !in.I32(format) || !in.I32(fullscreen) || !in.I32(stored))
+        return "the file ends in the display settings";
+    out.ClientWidth = width;
+    out.ClientHeight = height;
+    out.PixelFormat = format;
+    out.Fullscreen = fullscreen == 1;
+    out.StoredFlag = stored == 1;
+    return std::string();
+}
 
 void PutU32(std::string& out, uint32_t v)
 {
@@ -101,49 +159,66 @@ std::vector<uint8_t> ReadPayload(IIOStream& stream, uint32_t length)
 }
 } // namespace
 
-bool ReadSettings(IIOStream& stream, tFrameSettings& settings)
+bool StoredClientSize(const tFrameSettings& settings, int32_t& width, int32_t& height)
+{
+    if (settings.ClientWidth <= 0 || settings.ClientHeight <= 0)
+        return false;
+    width = std::clamp(settings.ClientWidth, MinClientWidth, MaxClientWidth);
+    height = std::clamp(settings.ClientHeight, MinClientHeight, MaxClientHeight);
+    return true;
+}
+
+bool IsPlainLibraryName(const std::string& name)
+{
+    if (name.size() > MaxLibraryNameLength || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':')
+            return false;
+    return true;
+}
+
+bool ReadSettings(IIOStream& stream, tFrameSettings& settings, std::string* problem)
 {
     settings.Bindings.Clear();
     settings.MusicVolume = DefaultMusicVolume;
     settings.FXVolume = DefaultFXVolume;
+    auto refuse = [problem](std::string why)
+    {
+        if (problem)
+            *problem = std::move(why);
+        return false;
+    };
 
     uint8_t header[ChunkHeaderSize];
-    if (stream.Read(header, ChunkHeaderSize) != ChunkHeaderSize)
-        return false;
+    const uint32_t got = stream.Read(header, ChunkHeaderSize);
+    if (got == 0)
+        return refuse("the file is empty");
+    if (got != ChunkHeaderSize)
+        return refuse("the file ends inside the chunk header");
     const uint16_t id = static_cast<uint16_t>(header[0] | header[1] << 8);
     if (id != SettingsChunkId)
-        return false;
+        return refuse(Format("the chunk id is 0x%04llX, not that of the settings", id));
     const uint32_t length = uint32_t(header[2]) | uint32_t(header[3]) << 8 | uint32_t(header[4]) << 16 |
                             uint32_t(header[5]) << 24;
 
     const std::vector<uint8_t> payload = ReadPayload(stream, length);
-    PayloadReader in(payload);
+    if (payload.size() < length)
+        return refuse(
+            Format("the file ends after %lld of the %lld bytes of settings", payload.size(), length));
 
-    // The count bounds nothing: the loop ends with the pairs the payload holds.
-    const uint32_t count = static_cast<uint32_t>(in.I32());
-    for (uint32_t i = 0; i < count && !in.AtEnd(); ++i)
-    {
-        const int32_t index = in.I32();
-        const int32_t key = in.I32();
-        settings.Bindings.SetKeyBinding(index, static_cast<tKeyObject>(key));
-    }
-    settings.FXVolume = in.I32();
-    settings.MusicVolume = in.I32();
-    settings.InputLibrary = in.String();
-    settings.SoundLibrary = in.String();
-    settings.MusicLibrary = in.String();
-    settings.RendererLibrary = in.String();
-    settings.ClientWidth = in.I32();
-    settings.ClientHeight = in.I32();
-    settings.PixelFormat = in.I32();
-    settings.Fullscreen = in.I32() == 1;
-    settings.StoredFlag = in.I32() == 1;
+    // Parsed aside, so that a refused file leaves nothing half-read behind.
+    tFrameSettings parsed = settings;
+    const std::string why = ParsePayload(payload, parsed);
+    if (!why.empty())
+        return refuse(why);
+    settings = std::move(parsed);
     return true;
 }
 
-bool LoadSettings(IIOStream& stream, tFrameSettings& settings, LocalRegistry* registry)
+bool LoadSettings(IIOStream& stream, tFrameSettings& settings, LocalRegistry* registry, std::string* problem)
 {
-    if (!ReadSettings(stream, settings))
+    if (!ReadSettings(stream, settings, problem))
         return false;
     if (registry)
     {
@@ -188,18 +263,45 @@ bool WriteSettings(IIOStream& stream, const tFrameSettings& settings)
     return stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
 }
 
+std::string DamagedSettingsPath(const std::string& path)
+{
+    return path + DamagedSettingsSuffix;
+}
+
+bool LoadSettingsFile(const std::string& path, const tSettingsLoad& load)
+{
+    std::string problem;
+    {
+        Brellik::IO::FileStream file;
+        if (!file.Open(path.c_str(), IIOStream::OpenRead))
+            return false; // no file yet: the defaults hold
+        if (load(file, problem))
+            return true;
+    }
+    if (problem.empty())
+        problem = "it could not be read as settings";
+    // Kept aside before anything writes the defaults over it.
+    const std::string kept = DamagedSettingsPath(path);
+    std::error_code error;
+    std::filesystem::rename(Platform::ToNativePath(path.c_str()), Platform::ToNativePath(kept.c_str()),
+                            error);
+    if (error)
+        LogWarning("LoadSettingsFile: %s is damaged (%s); defaults used; cannot keep it as %s: %s",
+                   path.c_str(), problem.c_str(), kept.c_str(), error.message().c_str());
+    else
+        LogWarning("LoadSettingsFile: %s is damaged (%s); defaults used, the file is kept as %s",
+                   path.c_str(), problem.c_str(), kept.c_str());
+    return false;
+}
+
 bool LoadSettingsFile(const std::string& path, tFrameSettings& settings, LocalRegistry* registry)
 {
-    Brellik::IO::FileStream file;
-    if (!file.Open(path.c_str(), IIOStream::OpenRead))
-    {
-        // No file yet: the defaults hold, as after a foreign file.
-        settings.Bindings.Clear();
-        settings.MusicVolume = DefaultMusicVolume;
-        settings.FXVolume = DefaultFXVolume;
-        return false;
-    }
-    return LoadSettings(file, settings, registry);
+    // A missing file leaves the defaults, as a damaged one does.
+    settings.Bindings.Clear();
+    settings.MusicVolume = DefaultMusicVolume;
+    settings.FXVolume = DefaultFXVolume;
+    return LoadSettingsFile(path, [&](IIOStream& stream, std::string& problem)
+                            { return LoadSettings(stream, settings, registry, &problem); });
 }
 
 std::string SettingsTempPath(const std::string& path)
@@ -209,6 +311,11 @@ std::string SettingsTempPath(const std::string& path)
 
 bool SaveSettingsFile(const std::string& path, const tFrameSettings& settings)
 {
+    return SaveSettingsFile(path, [&settings](IIOStream& stream) { return WriteSettings(stream, settings); });
+}
+
+bool SaveSettingsFile(const std::string& path, const tSettingsWrite& write)
+{
     const std::string tempPath = SettingsTempPath(path);
     Brellik::IO::FileStream file;
     if (!file.Open(tempPath.c_str(), IIOStream::OpenWrite))
@@ -216,7 +323,7 @@ bool SaveSettingsFile(const std::string& path, const tFrameSettings& settings)
         LogError("SaveSettingsFile: cannot create %s (error %u)", tempPath.c_str(), file.LastError());
         return false;
     }
-    const bool written = WriteSettings(file, settings);
+    const bool written = write(file);
     const uint32_t writeError = file.LastError();
     const bool flushed = written && file.Flush();
     file.Close();

@@ -6,12 +6,16 @@
 //   string input, sound, music, renderer library name (empty = default)
 //   i32 client width, i32 client height, i32 pixel format
 //   i32 fullscreen (1 = true), i32 stored flag (1 = true)
-// A value whose four bytes are missing reads as 0 (a flag as false).
+// Bytes after the stored flag are ignored (room for later fields). A file that ends
+// early, states a count or length it does not hold, binds an index twice or outside
+// 0..MaxKeyBindings-1, or names a library by anything but a plain file name is
+// damaged: it is refused whole, so that no value silently becomes 0.
 #pragma once
 
 #include "framework/interfaces/KeyBindings.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class IIOStream;
@@ -27,6 +31,20 @@ inline constexpr uint16_t SettingsChunkId = 0xF100;
 inline constexpr const char* SettingsFileName = "vantor.cfg";
 inline constexpr int DefaultFXVolume = 100;
 inline constexpr int DefaultMusicVolume = 80;
+// Volumes are percentages; stored values outside are clamped on reading.
+inline constexpr int MinVolume = 0;
+inline constexpr int MaxVolume = 100;
+// Binding indexes a file may hold (the game uses 0..4); so at most this many bindings.
+inline constexpr int32_t MaxKeyBindings = 256;
+// Bounds of a stored client size applied at start.
+inline constexpr int32_t MinClientWidth = 320;
+inline constexpr int32_t MinClientHeight = 240;
+inline constexpr int32_t MaxClientWidth = 7680;
+inline constexpr int32_t MaxClientHeight = 4320;
+// Longest library name a file may hold.
+inline constexpr uint32_t MaxLibraryNameLength = 255;
+// What a damaged file is kept as, beside the file, before the defaults replace it.
+inline constexpr const char* DamagedSettingsSuffix = ".bad";
 
 // The settings of the application that survive a restart.
 struct tFrameSettings
@@ -46,14 +64,23 @@ struct tFrameSettings
 };
 
 // Clears the bindings and sets the volumes to 100 and 80, then reads one chunk. A
-// missing chunk or one with another id returns false and leaves those defaults (the
-// other fields untouched). Cut-off or absurd counts and lengths load what the data
-// holds: nothing is allocated beyond the bytes actually read.
-bool ReadSettings(IIOStream& stream, tFrameSettings& settings);
+// missing chunk, one with another id or a damaged one returns false, says why in
+// `problem` (when given) and leaves those defaults (the other fields untouched).
+// Nothing is allocated beyond the bytes actually read. Volumes are clamped to 0..100.
+bool ReadSettings(IIOStream& stream, tFrameSettings& settings, std::string* problem = nullptr);
 
 // ReadSettings, then on success "FX.Volume" and "Music.Volume" set in the registry
 // (null: skipped), which hands them to the audio interfaces through its listener.
-bool LoadSettings(IIOStream& stream, tFrameSettings& settings, LocalRegistry* registry);
+bool LoadSettings(IIOStream& stream, tFrameSettings& settings, LocalRegistry* registry,
+                  std::string* problem = nullptr);
+
+// The stored client size brought within MinClient..MaxClient; false when none is
+// stored (a width or height of 0 or below), which keeps the window's own size.
+bool StoredClientSize(const tFrameSettings& settings, int32_t& width, int32_t& height);
+
+// True for an empty name (the default library) and a plain file name: no folder
+// separators or drive colon, not "." or "..", no control characters, not too long.
+bool IsPlainLibraryName(const std::string& name);
 
 // Writes the one chunk; false when the stream took fewer bytes.
 bool WriteSettings(IIOStream& stream, const tFrameSettings& settings);
@@ -61,14 +88,29 @@ bool WriteSettings(IIOStream& stream, const tFrameSettings& settings);
 // The chunk's exact bytes (header included).
 std::string SettingsToBytes(const tFrameSettings& settings);
 
-// Opens the file and calls LoadSettings; a missing file leaves the defaults quietly
-// and returns false.
+// Opens the file and hands it to `load`, which fills `problem` when it refuses the
+// file. A missing file returns false quietly. A file that exists but is refused is
+// damaged: a warning names the file and the problem, and the file is kept as
+// "<path>.bad" (replacing an older one), so that writing the defaults later loses
+// nothing.
+using tSettingsLoad = std::function<bool(IIOStream& stream, std::string& problem)>;
+bool LoadSettingsFile(const std::string& path, const tSettingsLoad& load);
+
+// LoadSettingsFile with LoadSettings; a missing or damaged file leaves the defaults.
 bool LoadSettingsFile(const std::string& path, tFrameSettings& settings, LocalRegistry* registry);
 
-// Writes the file safely: to "<path>.tmp" in the same folder, flushed to the device,
-// then renamed over the old file. On any failure the old file stays as it was, the
-// temporary file is removed and the error is logged.
+// Writes the file safely through `write`: to "<path>.tmp" in the same folder,
+// flushed to the device, then renamed over the old file. On any failure (also when
+// `write` returns false) the old file stays as it was, the temporary file is
+// removed and the error is logged.
+using tSettingsWrite = std::function<bool(IIOStream& stream)>;
+bool SaveSettingsFile(const std::string& path, const tSettingsWrite& write);
+
+// SaveSettingsFile with WriteSettings.
 bool SaveSettingsFile(const std::string& path, const tFrameSettings& settings);
+
+// The file a damaged settings file is kept as.
+std::string DamagedSettingsPath(const std::string& path);
 
 // The temporary file SaveSettingsFile writes before the rename.
 std::string SettingsTempPath(const std::string& path);

@@ -107,7 +107,10 @@ void GSOptions::ChangeVolume(int32_t item, int delta)
         volume = frame->GetInt(key);
     else
         volume = item == ITEM_FX_VOLUME ? frame->Settings().FXVolume : frame->Settings().MusicVolume;
-    frame->SetInt(key, std::clamp(volume + delta, 0, 100));
+    // The registry may hold any number ("[set]"): clamp before the step.
+    volume = std::clamp(volume, Brellik::Gamebase::MinVolume, Brellik::Gamebase::MaxVolume);
+    frame->SetInt(key,
+                  std::clamp(volume + delta, Brellik::Gamebase::MinVolume, Brellik::Gamebase::MaxVolume));
     LabelVolume(item);
 }
 

@@ -1,5 +1,6 @@
 // The application frame: fixed-step timing with an injected clock, the command
 // line, the main window's procedure ("[set]" texts, close, Alt+Enter, activation).
+#include "common/LogCapture.h"
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "framework/CXFrameApp.h"
@@ -16,8 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -26,6 +30,7 @@
 
 using Brellik::Gamebase::CXFrameApp;
 using Brellik::Gamebase::Framework;
+using Brellik::Gamebase::tFrameSettings;
 using Brellik::Gamebase::tXFrameEvent;
 
 namespace
@@ -343,6 +348,129 @@ TEST(MainLoop, ScriptedRunCountsFramesAndSavesTheSettingsBeforeTheWindowGoes)
     Platform::DeleteFile(settingsPath.c_str());
     rmdir(app.GetUserFilePath("").c_str());
     Platform::FlushMessages();
+}
+
+namespace
+{
+// An application whose settings operations are counted, run for a few frames with
+// a settings file (or none) in a user folder of its own.
+class SettingsRunApp : public TestApp
+{
+public:
+    explicit SettingsRunApp(const std::string& bytes)
+    {
+        SetAssetProject("", "vantor-settings-run-" + std::to_string(getpid()));
+        path = GetUserFilePath("vantor.cfg");
+        Clean();
+        if (!bytes.empty())
+            std::ofstream(path, std::ios::binary) << bytes;
+    }
+    ~SettingsRunApp() override
+    {
+        Clean();
+        rmdir(GetUserFilePath("").c_str());
+        Platform::FlushMessages();
+    }
+    bool LoadSettings(IIOStream& stream) override
+    {
+        ++Loads;
+        return CXFrameApp::LoadSettings(stream);
+    }
+    bool SaveSettings(IIOStream& stream) override
+    {
+        ++Saves;
+        return CXFrameApp::SaveSettings(stream);
+    }
+    int RunFrames()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        CreateMainWindow();
+        SetCommandLine("gloamrun /frametime:0.05 /frames:2");
+        return Run();
+    }
+    // What the run wrote.
+    tFrameSettings Written() const
+    {
+        tFrameSettings written;
+        EXPECT_TRUE(Brellik::Gamebase::LoadSettingsFile(path, written, nullptr));
+        return written;
+    }
+    void Clean() const
+    {
+        std::remove(path.c_str());
+        std::remove((path + ".bad").c_str());
+    }
+
+    std::string path;
+    int Loads = 0;
+    int Saves = 0;
+};
+
+tFrameSettings StoredSettings()
+{
+    tFrameSettings s;
+    s.Bindings.SetKeyBinding(2, 0xC8);
+    s.FXVolume = 40;
+    s.MusicVolume = 60;
+    s.ClientWidth = 1024;
+    s.ClientHeight = 768;
+    s.PixelFormat = 6;
+    return s;
+}
+} // namespace
+
+TEST(MainLoop, RunAndShutDownGoThroughTheOverridableSettingsOperations)
+{
+    SettingsRunApp app(Brellik::Gamebase::SettingsToBytes(StoredSettings()));
+    EXPECT_EQ(app.RunFrames(), 0);
+    EXPECT_EQ(app.Loads, 1);
+    EXPECT_EQ(app.Saves, 1);
+    EXPECT_EQ(app.GetInt("FX.Volume"), 40);
+    EXPECT_EQ(app.Written().Bindings.All(), StoredSettings().Bindings.All());
+}
+
+TEST(MainLoop, TheStoredWindowSizeIsAppliedWithinBounds)
+{
+    struct Case
+    {
+        int32_t width, height;
+        int32_t expectedWidth, expectedHeight, expectedFormat;
+    };
+    const Case cases[] = {
+        {1024, 768, 1024, 768, 6},
+        {100, 50, Brellik::Gamebase::MinClientWidth, Brellik::Gamebase::MinClientHeight, 6},
+        {0, 0, 800, 600, 0}, // none stored: the window's own display settings
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        tFrameSettings stored = StoredSettings();
+        stored.ClientWidth = c.width;
+        stored.ClientHeight = c.height;
+        SettingsRunApp app(Brellik::Gamebase::SettingsToBytes(stored));
+        EXPECT_EQ(app.RunFrames(), 0);
+        const tFrameSettings written = app.Written();
+        EXPECT_EQ(written.ClientWidth, c.expectedWidth);
+        EXPECT_EQ(written.ClientHeight, c.expectedHeight);
+        EXPECT_EQ(written.PixelFormat, c.expectedFormat);
+    }
+}
+
+TEST(MainLoop, ADamagedSettingsFileIsKeptAsideAndTheDefaultsAreWritten)
+{
+    // Cut inside the display settings: the volumes must not come back as 0.
+    const std::string valid = Brellik::Gamebase::SettingsToBytes(StoredSettings());
+    const std::string cut = valid.substr(0, valid.size() - 10);
+    LogCapture log;
+    SettingsRunApp app(cut);
+    EXPECT_EQ(app.RunFrames(), 0);
+    EXPECT_TRUE(log.Contains("[Warning]LoadSettingsFile: " + app.path + " is damaged")) << log.Lines().size();
+    const tFrameSettings written = app.Written();
+    EXPECT_EQ(written.FXVolume, Brellik::Gamebase::DefaultFXVolume);
+    EXPECT_EQ(written.MusicVolume, Brellik::Gamebase::DefaultMusicVolume);
+    EXPECT_EQ(written.Bindings.Count(), 0u);
+    std::ifstream kept(app.path + ".bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), cut);
 }
 
 namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -247,47 +248,186 @@ TEST(SettingsFile, ForeignOrMissingChunkLeavesTheDefaults)
     }
 }
 
-// Hostile and cut-off files: each loads what it holds, with zeros for missing values.
-TEST(SettingsFile, HostileFilesLoadWhatTheyHold)
+// Damaged files are refused whole: the defaults hold, and nothing reads as 0 because
+// the file ends early or states a count or length it does not hold.
+TEST(SettingsFile, DamagedFilesAreRefusedWhole)
 {
     struct Case
     {
         const char* what;
         std::string bytes;
-        size_t bindings;
-        int fx;
-        int music;
-        std::string input;
-        int width;
-        bool stored;
+        const char* problem; // a fragment of the reason given
     };
     const std::string full = SettingsToBytes(Sample()).substr(6);
+    // Five bindings, then the rest of a valid payload after the count and pairs.
+    const std::string tail = full.substr(4 + 3 * 8);
+    auto pairs = [](std::initializer_list<uint32_t> values)
+    {
+        std::string out;
+        for (uint32_t v : values)
+            out += U32(v);
+        return out;
+    };
+    std::string manyPairs;
+    for (uint32_t i = 0; i < 257; ++i)
+        manyPairs += U32(i) + U32(0xC8);
+    const std::string longName(300, 'a');
     const Case cases[] = {
-        {"empty payload", Chunk(""), 0, 0, 0, "", 0, false},
-        {"count without pairs", Chunk(U32(0xFFFFFFFF)), 0, 0, 0, "", 0, false},
-        {"count far beyond the pairs", Chunk(U32(0x7FFFFFFF) + U32(2) + U32(0xC8)), 1, 0, 0, "", 0, false},
-        {"half a pair", Chunk(U32(1) + U32(2)), 1, 0, 0, "", 0, false},
-        {"cut in the volumes", Chunk(U32(0) + U32(33) + Bytes({1, 0})), 0, 33, 0, "", 0, false},
-        {"string longer than the file", Chunk(U32(0) + U32(10) + U32(20) + U32(0xFFFFFFF0) + "abc"), 0, 10,
-         20, "abc", 0, false},
-        {"declared length far beyond the file", Chunk(full, 0xFFFFFFFF), 3, 40, 60, "CtlCore.dll", 1024,
-         true},
-        {"cut before the stored flag", Chunk(full.substr(0, full.size() - 2)), 3, 40, 60, "CtlCore.dll", 1024,
-         false},
-        {"trailing bytes after the chunk", Chunk(full) + "junk", 3, 40, 60, "CtlCore.dll", 1024, true},
+        {"empty payload", Chunk(""), "binding count"},
+        {"count without pairs", Chunk(U32(0xFFFFFFFF)), "binding count"},
+        {"count far beyond the pairs", Chunk(U32(0x7FFFFFFF) + U32(2) + U32(0xC8)), "binding count"},
+        {"count beyond the pairs but within the file", Chunk(U32(200) + full.substr(4)), "binding count"},
+        {"more bindings than there can be", Chunk(U32(257) + manyPairs + tail), "there can be"},
+        {"half a pair", Chunk(U32(1) + U32(2)), "binding count"},
+        {"negative binding index", Chunk(U32(1) + pairs({0xFFFFFFFF, 0xC8}) + tail), "out of range"},
+        {"binding index beyond the bindings", Chunk(U32(1) + pairs({256, 0xC8}) + tail), "out of range"},
+        {"binding index twice", Chunk(U32(2) + pairs({1, 0xC8, 1, 0xCB}) + tail), "twice"},
+        {"cut in the volumes", Chunk(U32(0) + U32(33) + Bytes({1, 0})), "volumes"},
+        {"string longer than the file", Chunk(U32(0) + U32(10) + U32(20) + U32(0xFFFFFFF0) + "abc"), "input"},
+        {"name longer than a library name can be",
+         Chunk(U32(0) + U32(10) + U32(20) + U32(300) + longName + U32(0) + U32(0) + U32(0) + U32(800) +
+               U32(600) + U32(6) + U32(0) + U32(0)),
+         "input"},
+        {"declared length far beyond the file", Chunk(full, 0xFFFFFFFF), "ends after"},
+        {"cut before the stored flag", Chunk(full.substr(0, full.size() - 2)), "display"},
+        {"cut inside the chunk header", Bytes({0x00, 0xF1, 0x04}), "header"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         tFrameSettings s;
         s.ClientWidth = 800;
-        EXPECT_TRUE(ReadFrom(c.bytes, s));
-        EXPECT_EQ(s.Bindings.Count(), c.bindings);
-        EXPECT_EQ(s.FXVolume, c.fx);
-        EXPECT_EQ(s.MusicVolume, c.music);
-        EXPECT_EQ(s.InputLibrary, c.input);
-        EXPECT_EQ(s.ClientWidth, c.width);
-        EXPECT_EQ(s.StoredFlag, c.stored);
+        s.InputLibrary = "Kept.dll";
+        LocalRegistry registry;
+        std::string problem;
+        MemoryStream stream;
+        stream.Open(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), IIOStream::OpenRead);
+        EXPECT_FALSE(LoadSettings(stream, s, &registry, &problem));
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        EXPECT_EQ(s.Bindings.Count(), 0u);
+        EXPECT_EQ(s.FXVolume, DefaultFXVolume);
+        EXPECT_EQ(s.MusicVolume, DefaultMusicVolume);
+        EXPECT_EQ(s.InputLibrary, "Kept.dll"); // untouched
+        EXPECT_EQ(s.ClientWidth, 800);
+        EXPECT_FALSE(registry.HasValue("FX.Volume"));
+    }
+}
+
+// A library name must be a plain file name: the platform resolves it in the
+// program's folder, and nothing stored may point elsewhere.
+TEST(SettingsFile, LibraryNamesMustBePlainFileNames)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"GfxCore.dll", true},
+        {"GfxCöre.dll", true},
+        {"Gfx Core.dll", true},
+        {"../GfxCore.dll", false},
+        {"/tmp/evil.so", false},
+        {"sub\\GfxCore.dll", false},
+        {"C:GfxCore.dll", false},
+        {".", false},
+        {"..", false},
+        {std::string("Gfx\0Core.dll", 12), false},
+        {"Gfx\nCore.dll", false},
+        {std::string(255, 'a'), true},
+        {std::string(256, 'a'), false},
+    };
+    for (const auto& [name, plain] : cases)
+    {
+        EXPECT_EQ(IsPlainLibraryName(name), plain) << name;
+        tFrameSettings stored = Sample();
+        stored.SoundLibrary = name;
+        tFrameSettings loaded;
+        std::string problem;
+        MemoryStream stream;
+        const std::string bytes = SettingsToBytes(stored);
+        stream.Open(bytes.data(), static_cast<uint32_t>(bytes.size()), IIOStream::OpenRead);
+        EXPECT_EQ(ReadSettings(stream, loaded, &problem), plain) << name;
+        if (!plain)
+            EXPECT_NE(problem.find("sound library"), std::string::npos) << problem;
+    }
+}
+
+// Every cut of a valid file is refused: a cut file never mutes the game or loses a
+// binding.
+TEST(SettingsFile, EveryCutOfAValidFileIsRefused)
+{
+    const std::string valid = SettingsToBytes(Sample());
+    for (size_t size = 0; size < valid.size(); ++size)
+    {
+        tFrameSettings s;
+        EXPECT_FALSE(ReadFrom(valid.substr(0, size), s)) << size;
+        EXPECT_EQ(s.FXVolume, DefaultFXVolume) << size;
+        EXPECT_EQ(s.MusicVolume, DefaultMusicVolume) << size;
+        EXPECT_EQ(s.Bindings.Count(), 0u) << size;
+    }
+}
+
+// What a sound file may carry beyond the fields, and volumes out of range.
+TEST(SettingsFile, VolumesAreClampedAndExtraBytesIgnored)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t fx, music;
+        std::string after;  // bytes after the chunk
+        std::string inside; // payload bytes after the stored flag
+        int expectedFx, expectedMusic;
+    };
+    const Case cases[] = {
+        {"in range", 40, 60, "", "", 40, 60},
+        {"at the limits", 0, 100, "", "", 0, 100},
+        {"just outside", -1, 101, "", "", 0, 100},
+        {"integer limits", INT32_MIN, INT32_MAX, "", "", 0, 100},
+        {"trailing bytes after the chunk", 40, 60, "junk", "", 40, 60},
+        {"later fields inside the chunk", 40, 60, "", U32(7) + U32(8), 40, 60},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tFrameSettings stored = Sample();
+        stored.FXVolume = c.fx;
+        stored.MusicVolume = c.music;
+        const std::string payload = SettingsToBytes(stored).substr(6) + c.inside;
+        LocalRegistry registry;
+        tFrameSettings s;
+        ASSERT_TRUE(ReadFrom(Chunk(payload) + c.after, s, &registry));
+        EXPECT_EQ(s.FXVolume, c.expectedFx);
+        EXPECT_EQ(s.MusicVolume, c.expectedMusic);
+        EXPECT_EQ(registry.GetInt("FX.Volume"), c.expectedFx);
+        EXPECT_EQ(registry.GetInt("Music.Volume"), c.expectedMusic);
+        EXPECT_EQ(s.Bindings.All(), Sample().Bindings.All());
+        EXPECT_TRUE(s.StoredFlag);
+    }
+}
+
+TEST(SettingsFile, StoredClientSizeIsKeptWithinBounds)
+{
+    struct Case
+    {
+        int32_t width, height;
+        bool stored;
+        int32_t expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {1024, 768, true, 1024, 768},
+        {320, 240, true, 320, 240},
+        {100, 50, true, MinClientWidth, MinClientHeight},
+        {INT32_MAX, 99999, true, MaxClientWidth, MaxClientHeight},
+        {0, 600, false, -1, -1},
+        {800, -600, false, -1, -1},
+        {INT32_MIN, INT32_MIN, false, -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        tFrameSettings s;
+        s.ClientWidth = c.width;
+        s.ClientHeight = c.height;
+        int32_t width = -1, height = -1;
+        EXPECT_EQ(StoredClientSize(s, width, height), c.stored) << c.width << " x " << c.height;
+        EXPECT_EQ(width, c.expectedWidth) << c.width;
+        EXPECT_EQ(height, c.expectedHeight) << c.height;
     }
 }
 
@@ -324,6 +464,9 @@ TEST(SettingsFile, MutatedFilesStayWithinTheirBytes)
         const size_t strings =
             s.InputLibrary.size() + s.SoundLibrary.size() + s.MusicLibrary.size() + s.RendererLibrary.size();
         ASSERT_LE(strings + 8 * s.Bindings.Count(), bytes.size()) << "round " << round;
+        ASSERT_LE(s.Bindings.Count(), static_cast<size_t>(MaxKeyBindings)) << "round " << round;
+        ASSERT_TRUE(s.FXVolume >= 0 && s.FXVolume <= 100) << "round " << round;
+        ASSERT_TRUE(s.MusicVolume >= 0 && s.MusicVolume <= 100) << "round " << round;
     }
 }
 
@@ -379,4 +522,46 @@ TEST_F(SettingsFolder, MissingFileKeepsTheDefaultsQuietly)
     EXPECT_EQ(s.FXVolume, 100);
     EXPECT_EQ(s.MusicVolume, 80);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsFolder, DamagedFileIsKeptAsideWithAWarningAndTheDefaultsHold)
+{
+    const std::string valid = SettingsToBytes(Sample());
+    const std::string cut = valid.substr(0, valid.size() - 9);
+    std::ofstream(path, std::ios::binary) << cut;
+    std::ofstream(DamagedSettingsPath(path), std::ios::binary) << "an older damaged file";
+
+    LogCapture log;
+    LocalRegistry registry;
+    tFrameSettings s = Sample();
+    EXPECT_FALSE(LoadSettingsFile(path, s, &registry));
+    EXPECT_EQ(s.Bindings.Count(), 0u);
+    EXPECT_EQ(s.FXVolume, DefaultFXVolume);
+    EXPECT_EQ(s.MusicVolume, DefaultMusicVolume);
+    EXPECT_FALSE(registry.HasValue("FX.Volume"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& warning = log.Lines()[0];
+    EXPECT_EQ(warning.rfind("[Warning]", 0), 0u) << warning;
+    EXPECT_NE(warning.find(path), std::string::npos) << warning;
+    EXPECT_NE(warning.find("ends after"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(DamagedSettingsPath(path)), std::string::npos) << warning;
+
+    // The damaged bytes are kept; the next save writes a sound file beside them.
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadWholeFile(DamagedSettingsPath(path)), cut);
+    ASSERT_TRUE(SaveSettingsFile(path, s));
+    tFrameSettings again;
+    EXPECT_TRUE(LoadSettingsFile(path, again, nullptr));
+    EXPECT_EQ(ReadWholeFile(DamagedSettingsPath(path)), cut);
+}
+
+TEST_F(SettingsFolder, AWriterThatFailsLeavesTheOldFile)
+{
+    ASSERT_TRUE(SaveSettingsFile(path, Sample()));
+    const std::string old = ReadWholeFile(path);
+    LogCapture log;
+    EXPECT_FALSE(SaveSettingsFile(path, [](IIOStream& stream) { return stream.Write("ab", 2) == 3; }));
+    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_FALSE(std::filesystem::exists(SettingsTempPath(path)));
+    EXPECT_TRUE(log.Contains("[Error]SaveSettingsFile"));
 }

@@ -92,6 +92,28 @@ TEST_F(OptionsTest, VolumesStepByTenWithinTheirRange)
     EXPECT_EQ(rig.TopName(), "GSOptions");
 }
 
+// Any number may reach the registry from outside ("[set]", the console): it acts as
+// the nearest volume, and a step from it cannot overflow.
+TEST_F(OptionsTest, VolumesFromOutsideTheRangeStepFromTheirLimit)
+{
+    rig.app.SetValue("FX.Volume", "-2147483648");
+    EXPECT_EQ(rig.app.sound.Volume, 0);
+    EXPECT_EQ(rig.app.Settings().FXVolume, 0);
+    rig.Tap(kLeft);
+    EXPECT_EQ(rig.app.GetInt("FX.Volume"), 0);
+    rig.Tap(kRight);
+    EXPECT_EQ(rig.app.GetInt("FX.Volume"), 10);
+    EXPECT_EQ(rig.app.sound.Volume, 10);
+
+    rig.app.SetValue("Music.Volume", "2147483647");
+    EXPECT_EQ(rig.app.music.Volume, 100);
+    Select(GSOptions::ITEM_MUSIC_VOLUME);
+    rig.Tap(kRight);
+    EXPECT_EQ(rig.app.GetInt("Music.Volume"), 100);
+    rig.Tap(kLeft);
+    EXPECT_EQ(rig.app.GetInt("Music.Volume"), 90);
+}
+
 TEST_F(OptionsTest, ANewKeyIsBoundWhateverItIs)
 {
     KeyBindings& bindings = rig.app.Settings().Bindings;

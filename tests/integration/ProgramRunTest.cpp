@@ -27,6 +27,7 @@ struct tRun
 {
     int Status = -1; // exit status, or -1 when the program did not exit normally
     std::string Output;
+    std::string Log; // what the program logged, for runs with the log viewer
 };
 
 // Runs a command through the shell with standard error joined to the output.
@@ -87,23 +88,83 @@ protected:
                runtime + "' ";
     }
 
+    // A program folder like the built one without one file: the program is copied
+    // (it looks for everything beside itself), the rest is linked.
+    std::string ProgramFolderWithout(const std::string& missing) const
+    {
+        const std::string folder = root + "/without-" + missing;
+        RunCommand("mkdir -p '" + folder + "' && ln -s '" + kGameFolder + "'/* '" + folder + "/' && rm '" +
+                   folder + "/gloamrun' '" + folder + "/" + missing + "' && cp '" + kGameFolder +
+                   "/gloamrun' '" + folder + "/'");
+        return folder;
+    }
+
+    // Runs the command with the log viewer listening in the private runtime folder.
+    tRun RunLogged(const std::string& command) const
+    {
+        const std::string trace = root + "/trace.txt";
+        const std::string socket = runtime + "/TraceSink V2";
+        tRun run = RunCommand("(" + Environment() + "'" + kToolsFolder + "/tracesink' > '" + trace +
+                              "' & sink=$!; " + "for i in $(seq 200); do [ -S '" + socket +
+                              "' ] && break; sleep 0.05; done; " + Environment() + command +
+                              "; status=$?; kill -INT $sink; wait $sink; exit $status)");
+        FILE* file = std::fopen(trace.c_str(), "rb");
+        if (file)
+        {
+            char buffer[4096];
+            size_t count = 0;
+            while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+                run.Log.append(buffer, count);
+            std::fclose(file);
+        }
+        return run;
+    }
+
     std::string root, home, runtime, userFolder;
 };
 } // namespace
 
-TEST_F(ProgramRun, MissingRendererShowsTheErrorAndFails)
+TEST_F(ProgramRun, MissingRendererOrInputShowsTheErrorAndReportsNoFalseLeaks)
 {
     ASSERT_TRUE(Exists(kGameFolder + "/gloamrun"));
+    ASSERT_TRUE(Exists(kToolsFolder + "/tracesink"));
+    for (const char* missing : {"GfxCore.so", "CtlCore.so"})
+    {
+        SCOPED_TRACE(missing);
+        const std::string folder = ProgramFolderWithout(missing);
+        tRun run = RunLogged("timeout 60 '" + folder + "/gloamrun' /frametime:0.05 /frames:5");
+        EXPECT_NE(run.Status, 0) << run.Output;
+        EXPECT_NE(run.Status, 124) << "gloamrun hung";
+        EXPECT_NE(run.Output.find("An error occurred. Please rerun the setup."), std::string::npos)
+            << run.Output;
+        EXPECT_NE(run.Output.find("Initialisation Error!"), std::string::npos) << run.Output;
+        // The assets of the plug-ins that did load are theirs to free, not leaks.
+        EXPECT_EQ(run.Log.find("is still allocated"), std::string::npos) << run.Log;
+    }
+}
+
+TEST_F(ProgramRun, AStoredLibraryThatDoesNotLoadFallsBackToTheDefault)
+{
+    if (!Exists(kGameFolder + "/GfxCore.so") || !Exists(kGameFolder + "/CtlCore.so"))
+        GTEST_SKIP() << "no renderer and input plug-ins in " << kGameFolder;
+    ASSERT_TRUE(Exists(kToolsFolder + "/tracesink"));
+    const std::string path = userFolder + "/vantor.cfg";
     Brellik::Gamebase::tFrameSettings settings;
     settings.RendererLibrary = "NoSuchRenderer.dll";
-    ASSERT_TRUE(Brellik::Gamebase::SaveSettingsFile(userFolder + "/vantor.cfg", settings));
+    settings.InputLibrary = "NoSuchInput.dll";
+    ASSERT_TRUE(Brellik::Gamebase::SaveSettingsFile(path, settings));
 
-    tRun run =
-        RunCommand(Environment() + "timeout 60 '" + kGameFolder + "/gloamrun' /frametime:0.05 /frames:5");
-    EXPECT_NE(run.Status, 0) << run.Output;
-    EXPECT_NE(run.Status, 124) << "gloamrun hung";
-    EXPECT_NE(run.Output.find("An error occurred. Please rerun the setup."), std::string::npos) << run.Output;
-    EXPECT_NE(run.Output.find("Initialisation Error!"), std::string::npos) << run.Output;
+    tRun run = RunLogged("timeout 120 '" + kGameFolder + "/gloamrun' /frametime:0.05 /frames:5");
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Log.find("[Warning]Framework::InitPlugins the stored renderer library NoSuchRenderer.dll"),
+              std::string::npos)
+        << run.Log;
+    EXPECT_NE(run.Log.find("the stored input library NoSuchInput.dll"), std::string::npos) << run.Log;
+    // Written back with the default names: the next start needs no fall-back.
+    Brellik::Gamebase::tFrameSettings written;
+    ASSERT_TRUE(Brellik::Gamebase::LoadSettingsFile(path, written, nullptr));
+    EXPECT_EQ(written.RendererLibrary, "");
+    EXPECT_EQ(written.InputLibrary, "");
 }
 
 TEST_F(ProgramRun, ScriptedRunEndsCleanlyAndWritesTheSettings)
