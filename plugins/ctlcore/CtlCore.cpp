@@ -211,13 +211,18 @@ void CtlCore::HandleMessage(uint32_t message, Platform::WPARAM wParam, Platform:
     case WM_SYSKEYDOWN:
         if (int code = CodeFromKeyMessage(lParam))
         {
-            // A key typed with Alt belongs to the frame (Alt+Enter switches the
-            // display): it is held, but neither a press for the game nor a key for
-            // the GUI, so Alt+Enter does not also choose a menu entry.
+            // A key typed with Alt is held but no press for the game. Alt+Enter
+            // belongs to the frame (it switches the display) and does not reach the
+            // GUI either, so it never also chooses a menu entry; other keys reach the
+            // GUI marked with Alt (Alt+Down drops a combo box's list).
             if (code == KeyLeftAlt || code == KeyRightAlt)
                 KeyDown(code, (static_cast<uint32_t>(lParam) >> 30) & 1);
             else
+            {
                 m_Down[code] = true;
+                if (code != KeyReturn && code != KeyPadEnter)
+                    SendEvent(tInputEvent::Key(INPUT_KEY_DOWN, static_cast<uint16_t>(code), ExtraData()));
+            }
         }
         break;
     case WM_KEYUP:
@@ -311,6 +316,8 @@ int CtlCore::ExtraData() const
         extra |= INPUT_EXTRA_CTRL;
     if (m_Down[KeyLeftShift] || m_Down[KeyRightShift])
         extra |= INPUT_EXTRA_SHIFT;
+    if (m_Down[KeyLeftAlt] || m_Down[KeyRightAlt])
+        extra |= INPUT_EXTRA_ALT;
     return extra;
 }
 

@@ -12,12 +12,14 @@ namespace CtlCoreKeys
 inline constexpr int KeyCount = 256;
 
 inline constexpr int KeyEscape = 0x01;
+inline constexpr int KeyReturn = 0x1C;
 inline constexpr int KeyLeftCtrl = 0x1D;
 inline constexpr int KeyLeftShift = 0x2A;
 inline constexpr int KeyRightShift = 0x36;
 inline constexpr int KeyLeftAlt = 0x38;
 inline constexpr int KeySpace = 0x39;
 inline constexpr int KeyNumLock = 0x45;
+inline constexpr int KeyPadEnter = 0x9C;
 inline constexpr int KeyRightCtrl = 0x9D;
 inline constexpr int KeyRightAlt = 0xB8;
 inline constexpr int KeyPause = 0xC5;

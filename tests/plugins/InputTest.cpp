@@ -312,6 +312,18 @@ TEST_F(InputTest, ShiftAndCtrlAndTheKeyEventsExtraData)
     EXPECT_FALSE(In()->WasRawKeyPressed(0x1C));
     EXPECT_EQ(In()->PressedKey(), In()->KeyFromCode(0x38));
     Send(WM_SYSKEYUP, 0, KeyParam(0x1C, false, false) | withAlt);
+    // Other keys typed with Alt reach the GUI marked with Alt (Alt+Down drops a
+    // combo box's list), still no press for the game.
+    listener.Take();
+    Send(WM_SYSKEYDOWN, 0, KeyParam(0x50, true, true) | withAlt);
+    altEvents = listener.Take();
+    ASSERT_EQ(altEvents.size(), 1u);
+    EXPECT_EQ(altEvents[0].Kind, INPUT_KEY_DOWN);
+    EXPECT_EQ(altEvents[0].KeyCode(), 0xD0);
+    EXPECT_EQ(altEvents[0].Data & INPUT_EXTRA_ALT, INPUT_EXTRA_ALT);
+    In()->Update(0.016f);
+    EXPECT_FALSE(In()->WasRawKeyPressed(0xD0));
+    Send(WM_SYSKEYUP, 0, KeyParam(0x50, true, false) | withAlt);
     Send(WM_SYSKEYUP, 0, KeyParam(0x38, false, false) | withAlt);
     EXPECT_FALSE(In()->IsRawKeyDown(0x1C));
     EXPECT_FALSE(In()->IsRawKeyDown(0x38));

@@ -70,6 +70,7 @@ enum : int32_t
 {
     INPUT_EXTRA_CTRL = 1,
     INPUT_EXTRA_SHIFT = 2,
+    INPUT_EXTRA_ALT = 4,
 };
 
 // One input event as the input plug-in sends it to its listeners. The layout is
