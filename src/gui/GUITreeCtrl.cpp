@@ -28,6 +28,7 @@ TREE_TEMPLATE TREE::AbstractTreeCtrl(int32_t x, int32_t y, int32_t width, int32_
     this->ClassName = "TreeCtrl";
     Flags |= CF_TAB_STOP;
     Style = 11;
+    this->TakeClassSkin("TreeCtrl");
     CreateBar();
     Layout();
 }
@@ -70,12 +71,7 @@ TREE_TEMPLATE void TREE::CreateBar()
 
 TREE_TEMPLATE bool TREE::Owns(Node node) const
 {
-    if (node == nullptr)
-        return false;
-    for (const auto& owned : NodePool)
-        if (owned.get() == node)
-            return true;
-    return false;
+    return node != nullptr && NodePool.count(node) != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -100,13 +96,8 @@ TREE_TEMPLATE typename TREE::Node TREE::GetPrevVisible(Node node)
     if (previous == nullptr)
         return node->Parent;
     // The last visible node below the previous sibling.
-    while (!previous->Collapsed && previous->FirstChild != nullptr)
-    {
-        Node last = previous->FirstChild;
-        while (last->Next != nullptr)
-            last = last->Next;
-        previous = last;
-    }
+    while (!previous->Collapsed && previous->LastChild != nullptr)
+        previous = previous->LastChild;
     return previous;
 }
 
@@ -147,11 +138,22 @@ TREE_TEMPLATE bool TREE::IsCollapsed(Node node)
     return node == nullptr || node->Collapsed;
 }
 
+TREE_TEMPLATE bool TREE::IsShown(Node node) const
+{
+    for (Node above = node->Parent; above != nullptr; above = above->Parent)
+        if (above->Collapsed)
+            return false;
+    return true;
+}
+
 TREE_TEMPLATE int32_t TREE::VisibleCount()
 {
+    if (KnownVisibleCount >= 0)
+        return KnownVisibleCount;
     int32_t count = 0;
     for (Node n = FirstRoot; n != nullptr; n = GetNextVisible(n))
         ++count;
+    KnownVisibleCount = count;
     return count;
 }
 
@@ -191,21 +193,21 @@ TREE_TEMPLATE typename TREE::Node TREE::InsertNode(Node parent, const std::strin
 {
     if (parent != nullptr && !Owns(parent))
         return nullptr;
-    NodePool.push_back(std::make_unique<tTreeNode>());
-    Node node = NodePool.back().get();
+    auto owned = std::make_unique<tTreeNode>();
+    Node node = owned.get();
+    NodePool.emplace(node, std::move(owned));
     node->Text = text;
     node->Data = data;
     node->Parent = parent;
     Node& first = parent != nullptr ? parent->FirstChild : FirstRoot;
+    Node& last = parent != nullptr ? parent->LastChild : LastRoot;
     if (first == nullptr)
         first = node;
     else
-    {
-        Node last = first;
-        while (last->Next != nullptr)
-            last = last->Next;
         last->Next = node;
-    }
+    last = node;
+    if (KnownVisibleCount >= 0 && IsShown(node))
+        ++KnownVisibleCount;
     Layout();
     return node;
 }
@@ -222,6 +224,10 @@ TREE_TEMPLATE void TREE::DeleteNode(Node node)
         node->Parent->FirstChild = node->Next;
     else
         FirstRoot = node->Next;
+    Node& last = node->Parent != nullptr ? node->Parent->LastChild : LastRoot;
+    if (last == node)
+        last = previous;
+    KnownVisibleCount = -1;
     std::unordered_set<const tTreeNode*> doomed;
     std::vector<Node> stack{node};
     while (!stack.empty())
@@ -239,17 +245,17 @@ TREE_TEMPLATE void TREE::DeleteNode(Node node)
     }
     if (doomed.count(HoverNode) != 0)
         HoverNode = nullptr;
-    NodePool.erase(std::remove_if(NodePool.begin(), NodePool.end(),
-                                  [&](const std::unique_ptr<tTreeNode>& n) { return doomed.count(n.get()) != 0; }),
-                   NodePool.end());
+    for (const tTreeNode* gone : doomed)
+        NodePool.erase(gone);
     Relayout();
 }
 
 TREE_TEMPLATE void TREE::DeleteAllNodes()
 {
-    FirstRoot = SelectedNode = HoverNode = nullptr;
+    FirstRoot = LastRoot = SelectedNode = HoverNode = nullptr;
     SelectedIndex = -1;
     NodePool.clear();
+    KnownVisibleCount = 0;
     FirstVisible = 0;
     Layout();
 }
@@ -346,6 +352,24 @@ TREE_TEMPLATE void TREE::SetCollapsed(Node node, bool collapsed)
 {
     if (!Owns(node))
         return;
+    if (KnownVisibleCount >= 0 && node->Collapsed != collapsed && IsShown(node))
+    {
+        // Only what lies below the node appears or goes.
+        int32_t below = 0;
+        std::vector<Node> stack;
+        for (Node c = node->FirstChild; c != nullptr; c = c->Next)
+            stack.push_back(c);
+        while (!stack.empty())
+        {
+            Node n = stack.back();
+            stack.pop_back();
+            ++below;
+            if (!n->Collapsed)
+                for (Node c = n->FirstChild; c != nullptr; c = c->Next)
+                    stack.push_back(c);
+        }
+        KnownVisibleCount += collapsed ? -below : below;
+    }
     node->Collapsed = collapsed;
     Node handle = node;
     Relayout();
@@ -607,15 +631,20 @@ TREE_TEMPLATE void TREE::DisplayContent(GUIComponentDisplayer* displayer, int32_
             displayer->DrawSection(x + left, y + top + (ItemHeight - image.Height) / 2, image, 0xFFFFFFFFu, -1, -1, -1);
             left += image.Width + 2;
         }
+        // The selected and the hovered row are filled below their text, which takes
+        // the matching text colour: a veil over the text would wash it out.
+        uint32_t textColor = Colors[8];
+        if (node == SelectedNode || node == HoverNode)
+        {
+            const uint32_t fill = node == SelectedNode ? Colors[13] : Colors[25];
+            textColor = node == SelectedNode ? Colors[14] : Colors[33];
+            renderer.SetDrawMode((fill >> 24) == 0xFF ? 2 : 4);
+            displayer->FillRect(x + left - 2, y + top, std::max(0, width - left + 2), ItemHeight, fill);
+        }
         if (Font != nullptr)
         {
             const tRect rect{left, top, width, top + ItemHeight};
-            displayer->DrawText(this, Font, x, y, node->Text, 13, Colors[8], &rect);
-        }
-        if (node == SelectedNode || node == HoverNode)
-        {
-            renderer.SetDrawMode(4);
-            displayer->FillRect(x, y + top, width, ItemHeight, node == SelectedNode ? 0x80FFFFFFu : 0x803030A0u);
+            displayer->DrawText(this, Font, x, y, node->Text, 13, textColor, &rect);
         }
     }
 }
@@ -646,6 +675,9 @@ TREE_TEMPLATE void TREE::ParseXML(Brellik::Strings::XMLElement* element, Brellik
             if ((*it)->GetName() == "Node")
                 pending.emplace_back(it->get(), node);
     }
+    // Rows at least as tall as the text they show.
+    if (Font != nullptr)
+        ItemHeight = std::max(ItemHeight, Font->LineHeight());
     Relayout();
 }
 

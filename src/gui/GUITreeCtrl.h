@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace GUI
@@ -34,6 +35,7 @@ struct tTreeNode
     tTreeNode* Parent = nullptr;
     tTreeNode* Next = nullptr;
     tTreeNode* FirstChild = nullptr;
+    tTreeNode* LastChild = nullptr; // appending stays constant-time
 };
 using tTreeNodeHandle = tTreeNode*;
 
@@ -113,11 +115,18 @@ protected:
     AbstractTreeCtrl(const AbstractTreeCtrl& other);
     void CreateBar();
     bool Owns(Node node) const;
+    // No collapsed node above it.
+    bool IsShown(Node node) const;
     void Relayout();
     void ScrollToIndex(int32_t index);
     void SetCollapsed(Node node, bool collapsed);
 
-    std::vector<std::unique_ptr<GUI::tTreeNode>> NodePool;
+    // Every node of the tree by its handle.
+    std::unordered_map<const GUI::tTreeNode*, std::unique_ptr<GUI::tTreeNode>> NodePool;
+    Node LastRoot = nullptr;
+    // The number of visible nodes, kept up to date by insertion; -1 when it has to
+    // be counted again (after deleting, expanding or collapsing).
+    int32_t KnownVisibleCount = 0;
 };
 
 class GUITreeCtrl : public AbstractTreeCtrl<GUIComponent, GUIScrollBar>
