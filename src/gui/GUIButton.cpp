@@ -55,7 +55,7 @@ template <class Base> void AbstractButton<Base>::InitButton(uint32_t style)
     ColorSet[1] = true;
     if ((Style & BS_FLAT) == 0)
         Edge = (Edge & ~EDGE_ANY) | EDGE_RAISED;
-    RecalcClientRect();
+    this->TakeClassSkin("Button");
 }
 
 template <class Base> bool AbstractButton<Base>::IsPushed()
@@ -199,7 +199,12 @@ template <class Base> void AbstractButton<Base>::DisplayContent(GUIComponentDisp
     }
 
     if (const tImageSection* image = FindSection(CustomSections, SECTION_BUTTON_IMAGE))
-        displayer->DrawSection(x + (pushed ? 1 : 0), y + (pushed ? 1 : 0), *image, kOpaqueWhite, -1, -1, -1);
+    {
+        // Centred, so that an arrow sits in the middle of whatever size the button has.
+        const int32_t ix = std::max(0, (ClientRect.Width() - image->Width) / 2) + (pushed ? 1 : 0);
+        const int32_t iy = std::max(0, (ClientRect.Height() - image->Height) / 2) + (pushed ? 1 : 0);
+        displayer->DrawSection(x + ix, y + iy, *image, kOpaqueWhite, -1, -1, -1);
+    }
 
     if ((Flags & CF_FOCUSED) != 0)
         displayer->DrawFocusRect(this, x, y, tRect{1, 1, ClientRect.Width() - 1, ClientRect.Height() - 1});
@@ -214,6 +219,7 @@ template <class Base> AbstractCheckBox<Base>::AbstractCheckBox(uint32_t style)
     Style = style;
     Flags |= CF_TAB_STOP;
     TextAlignment = 13;
+    this->TakeClassSkin("CheckBox");
 }
 
 template <class Base>
@@ -225,6 +231,7 @@ AbstractCheckBox<Base>::AbstractCheckBox(int32_t x, int32_t y, int32_t width, in
     Style = style;
     Flags |= CF_TAB_STOP;
     TextAlignment = 13;
+    this->TakeClassSkin("CheckBox");
 }
 
 template <class Base> bool AbstractCheckBox<Base>::IsChecked()
@@ -322,8 +329,15 @@ void AbstractCheckBox<Base>::DisplayContent(GUIComponentDisplayer* displayer, in
                                -1, -1, -1);
         return;
     }
-    DrawGuiLine(displayer, bx, by, bx + box - 1, by + box - 1, Colors[8]);
-    DrawGuiLine(displayer, bx + box - 1, by, bx, by + box - 1, Colors[8]);
+    // A tick, two pixels thick: what people read as "on" (a cross reads as "off").
+    const int32_t x1 = bx + box / 5, y1 = by + box / 2;
+    const int32_t x2 = bx + box * 2 / 5, y2 = by + box * 3 / 4;
+    const int32_t x3 = bx + box * 4 / 5, y3 = by + box / 4;
+    for (int32_t d = 0; d < 2; ++d)
+    {
+        DrawGuiLine(displayer, x1, y1 + d, x2, y2 + d, Colors[8]);
+        DrawGuiLine(displayer, x2, y2 + d, x3, y3 + d, Colors[8]);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -334,6 +348,7 @@ template <class Base> AbstractRadioButton<Base>::AbstractRadioButton(uint32_t st
     this->ClassName = "RadioButton";
     Style = style;
     Flags |= CF_TAB_STOP;
+    this->TakeClassSkin("RadioButton");
 }
 
 template <class Base>
@@ -344,6 +359,7 @@ AbstractRadioButton<Base>::AbstractRadioButton(int32_t x, int32_t y, int32_t wid
     this->ClassName = "RadioButton";
     Style = style;
     Flags |= CF_TAB_STOP;
+    this->TakeClassSkin("RadioButton");
 }
 
 template <class Base> bool AbstractRadioButton<Base>::IsChecked()
@@ -448,10 +464,12 @@ void AbstractRadioButton<Base>::DisplayContent(GUIComponentDisplayer* displayer,
         return;
     SetMode(displayer, 2);
     displayer->FillRect(x + at, y + at, circle, circle, displayer->DefaultColors[5] | 0xFF000000u);
+    // A dot in the middle marks the chosen one.
     if (IsChecked())
     {
-        DrawGuiLine(displayer, x + at, y + at, x + at + circle - 1, y + at + circle - 1, Colors[8]);
-        DrawGuiLine(displayer, x + at + circle - 1, y + at, x + at, y + at + circle - 1, Colors[8]);
+        const int32_t dot = std::max(2, circle / 2);
+        displayer->FillRect(x + at + (circle - dot) / 2, y + at + (circle - dot) / 2, dot, dot,
+                            Colors[8] | 0xFF000000u);
     }
 }
 

@@ -22,6 +22,7 @@ COMBO_TEMPLATE COMBO::AbstractComboBox(int32_t x, int32_t y, int32_t width, int3
 {
     this->ClassName = "ComboBox";
     Flags |= CF_TAB_STOP;
+    this->TakeClassSkin("ComboBox");
     CreateParts();
 }
 
@@ -40,9 +41,17 @@ COMBO_TEMPLATE void COMBO::CreateParts()
     EditPart->Flags |= CF_INNER_PART;
     DropButton = new Button(0, 0, kButtonWidth, 0, 0);
     DropButton->Flags = (DropButton->Flags & ~CF_TAB_STOP) | CF_INNER_PART;
-    DropButton->SetCaption("V");
-    DropList = new ListBox(0, 0, 0, 0, 0, LBS_CLICK_SELECT);
+    DropButton->TakeClassSkin("ComboBox.Button");
+    // The skin's down arrow when it has one, else a letter that looks like it.
+    auto arrow = CustomSections.find(SECTION_ARROW_DOWN);
+    if (arrow != CustomSections.end() && !arrow->second.IsEmpty())
+        DropButton->SetCustomSection(SECTION_BUTTON_IMAGE, arrow->second);
+    else
+        DropButton->SetCaption("V");
+    // The bar only when the rows do not all fit below the combo.
+    DropList = new ListBox(0, 0, 0, 0, 0, LBS_CLICK_SELECT | LBS_AUTOHIDE_BAR);
     DropList->ClassName = "ComboLBox";
+    DropList->TakeClassSkin("ComboLBox");
     DropList->Flags |= CF_HIDDEN | CF_INNER_PART;
     DropList->ModifyEdge(EDGE_THIN, EDGE_ANY);
     DropList->Owner = this;
@@ -87,7 +96,7 @@ COMBO_TEMPLATE void COMBO::LayoutParts()
 
 COMBO_TEMPLATE bool COMBO::IsOurs(const Component* component) const
 {
-    return component != nullptr && ComponentContainer::IsDescendantOf(component, this);
+    return component != nullptr && (component == this || ComponentContainer::IsDescendantOf(component, this));
 }
 
 COMBO_TEMPLATE void COMBO::DropDown()
@@ -102,6 +111,9 @@ COMBO_TEMPLATE void COMBO::DropDown()
     const int32_t top = screen.Top + ClientRect.Top + EditPart->Height;
     tRect area;
     root->GetClientRect(area);
+    // Rows at least as tall as the text they show.
+    if (DropList->Font != nullptr && DropList->ItemHeight < DropList->Font->LineHeight())
+        DropList->SetItemSize(DropList->Font->LineHeight(), DropList->ItemWidth);
     const int32_t rowHeight = std::max(1, DropList->ItemHeight);
     int64_t height = int64_t{rowHeight} * DropList->GetItemCount();
     const int32_t below = area.Bottom - top;
@@ -112,7 +124,8 @@ COMBO_TEMPLATE void COMBO::DropDown()
     DropList->Move(screen.Left + ClientRect.Left, top);
     // The thin edge wraps the rows.
     DropList->SetClientSize(ClientRect.Width() - 2, static_cast<int32_t>(height));
-    root->SetFocus(DropList);
+    // The keys stay with the combo, which steps through the shown list.
+    root->SetFocus(this);
 }
 
 COMBO_TEMPLATE void COMBO::CloseUp()
@@ -176,6 +189,61 @@ COMBO_TEMPLATE void COMBO::SelectItem(int32_t index)
     }
     EditPart->SetCaption(DropList->GetItemText(selected));
     GenerateEvent(OET_COMBO_SELECTION_CHANGED, selected, DropList->GetItemData(selected));
+}
+
+COMBO_TEMPLATE void COMBO::StepSelection(int32_t delta)
+{
+    const int32_t count = DropList != nullptr ? DropList->GetItemCount() : 0;
+    if (count == 0)
+        return;
+    const int32_t current = DropList->GetSelection();
+    const int32_t next = current < 0 ? 0 : std::clamp(current + delta, 0, count - 1);
+    if (next != current)
+        SelectItem(next);
+}
+
+COMBO_TEMPLATE bool COMBO::HandleKey(uint16_t key, bool alt)
+{
+    // As people know it from other programs: Up and Down change the choice, Alt+Down
+    // or F4 drop the list, Return, Alt+Up or F4 close it again (Escape
+    // belongs to the screen).
+    switch (key)
+    {
+    case KEY_F4:
+        if (DroppedDown)
+            CloseUp();
+        else
+        {
+            DropArmed = true;
+            DropDown();
+        }
+        return true;
+    case KEY_DOWN:
+    case KEY_DOWN_PAD:
+        if (alt && !DroppedDown)
+        {
+            DropArmed = true;
+            DropDown();
+        }
+        else if (!alt)
+            StepSelection(1);
+        return true;
+    case KEY_UP:
+    case KEY_UP_PAD:
+        if (alt)
+            CloseUp();
+        else
+            StepSelection(-1);
+        return true;
+    case KEY_RETURN:
+    case KEY_ENTER_PAD:
+        if (!DroppedDown)
+            return false;
+        CloseUp();
+        return true;
+    default:
+        return false;
+    }
 }
 
 COMBO_TEMPLATE void COMBO::SetFont(XFont* font)
@@ -297,11 +365,22 @@ COMBO_TEMPLATE bool COMBO::ProcessEvent(const ComponentEvent& event)
             DropList->ProcessEvent(event);
             return true;
         }
-        if (event.Value < 0 && DropList->GetSelection() > 0)
-            SelectItem(DropList->GetSelection() - 1);
-        else if (event.Value > 0 && DropList->GetSelection() + 1 < DropList->GetItemCount())
-            SelectItem(DropList->GetSelection() + 1);
+        // Wheel up (+1) goes to the item above, as in the dropped list.
+        StepSelection(event.Value > 0 ? -1 : 1);
         return true;
+    case CET_FOCUS_LOST:
+        // The focus is already with its new holder.
+        if (DroppedDown)
+        {
+            Component* next = GetRoot()->GetFocus();
+            if (next != nullptr && !IsOurs(next))
+                CloseUp();
+        }
+        break;
+    case CET_KEY_DOWN:
+        if (!IsInputDead() && DropList != nullptr && HandleKey(event.Key, (event.Value & KEY_EXTRA_ALT) != 0))
+            return true;
+        break;
     case CET_LBUTTON_DOWN:
         if (IsInputDead())
             break;

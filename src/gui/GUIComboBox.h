@@ -47,6 +47,11 @@ protected:
     bool IsOurs(const GUI::Component* component) const;
 
     bool Selecting = false;
+
+    // The selection moved by delta, kept within the items; from none to the first.
+    void StepSelection(int32_t delta);
+    // Keyboard driving; true when the key was used.
+    bool HandleKey(uint16_t key, bool alt);
 };
 
 class GUIComboBox : public AbstractComboBox<GUIComponent, GUIEdit, GUIButton, GUIListBox>

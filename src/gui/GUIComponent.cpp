@@ -327,6 +327,51 @@ tImageSection GUIComponent::Section(const std::string& name, Brellik::IEnvironme
     return *static_cast<tImageSection*>(resource);
 }
 
+GUI::tClassSkin GUIComponent::ReadClassSkin(const XMLElement& element, Brellik::IEnvironment* environment)
+{
+    GUI::tClassSkin skin;
+    for (int i = 0; i < 16; ++i)
+        if (element.HasAttribute(kEdgeAttributes[i]))
+        {
+            skin.Sections[i] = Section(element.GetAttribute(kEdgeAttributes[i]), environment);
+            skin.HasSection[i] = true;
+        }
+    if (element.HasAttribute("Background"))
+    {
+        skin.Sections[GUI::BackgroundSection] = Section(element.GetAttribute("Background"), environment);
+        skin.HasSection[GUI::BackgroundSection] = true;
+    }
+    for (int i = 0; i < GUI::CustomSectionNameCount; ++i)
+    {
+        const GUI::tCustomSectionName& entry = GUI::CustomSectionNames[i];
+        if (element.HasAttribute(entry.Name))
+            skin.CustomSections[entry.Key] = Section(element.GetAttribute(entry.Name), environment);
+    }
+    GUI::ReadColorAttributes(element, GUI::ComponentColorAttributes, skin.Colors, skin.ColorSet);
+    return skin;
+}
+
+void GUIComponent::TakeClassSkin(const std::string& name)
+{
+    const auto& skins = GUIComponentDisplayer::Instance().ClassSkins;
+    auto it = skins.find(name);
+    if (it == skins.end())
+    {
+        RecalcClientRect();
+        return;
+    }
+    const GUI::tClassSkin& skin = it->second;
+    for (int i = 0; i < GUI::SectionCount; ++i)
+        if (skin.HasSection[i])
+            Sections[i] = skin.Sections[i];
+    for (const auto& [key, section] : skin.CustomSections)
+        CustomSections[key] = section;
+    for (int i = 0; i < GUI::ComponentColorCount; ++i)
+        if (skin.ColorSet[i])
+            Colors[i] = skin.Colors[i];
+    RecalcClientRect();
+}
+
 void GUIComponent::ParseXML(XMLElement* element, Brellik::IEnvironment* environment)
 {
     if (element == nullptr)
@@ -363,10 +408,19 @@ void GUIComponent::WriteXML(XMLElement* element)
     GUI::Component::WriteXML(element);
 }
 
+// A thin edge (without raised or sunken) is one pixel whatever pieces the skin has:
+// it is drawn as a line, so wider pieces would leave an unpainted band inside it.
+bool GUIComponent::IsThinOnly() const
+{
+    return (Edge & GUI::EDGE_ANY) == GUI::EDGE_THIN;
+}
+
 int GUIComponent::GetEdgeWidth(int side)
 {
     if (side < 0 || side >= GUI::SectionCount)
         return 0;
+    if (IsThinOnly() && side != GUI::BackgroundSection)
+        return 1;
     if (HasEdgeBits() && Sections[0].Width == 0 && side != GUI::BackgroundSection)
         return (Edge & GUI::EDGE_THIN) != 0 ? 1 : 2;
     return Sections[side].Width;
@@ -376,6 +430,8 @@ int GUIComponent::GetEdgeHeight(int side)
 {
     if (side < 0 || side >= GUI::SectionCount)
         return 0;
+    if (IsThinOnly() && side != GUI::BackgroundSection)
+        return 1;
     if (HasEdgeBits() && Sections[0].Width == 0 && side != GUI::BackgroundSection)
         return (Edge & GUI::EDGE_THIN) != 0 ? 1 : 2;
     return Sections[side].Height;
@@ -391,7 +447,7 @@ void GUIComponent::RecalcClientRect()
         rect.Right -= Sections[15].Width;
         rect.Bottom -= Sections[15].Height;
     }
-    else if ((Edge & (GUI::EDGE_THIN | GUI::EDGE_RAISED)) != 0 && !Sections[0].IsEmpty())
+    else if (!IsThinOnly() && (Edge & GUI::EDGE_RAISED) != 0 && !Sections[0].IsEmpty())
     {
         rect.Left += Sections[0].Width;
         rect.Top += Sections[0].Height;
@@ -412,7 +468,7 @@ void GUIComponent::AdjustSize(tSize& size, bool grow)
     int32_t vertical = 0;
     if (HasEdgeBits())
     {
-        if (!Sections[0].IsEmpty())
+        if (!IsThinOnly() && !Sections[0].IsEmpty())
         {
             horizontal = Sections[0].Width + Sections[7].Width;
             vertical = Sections[0].Height + Sections[7].Height;

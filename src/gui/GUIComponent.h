@@ -90,6 +90,18 @@ uint32_t DefaultColor(int index);
 // 0x00BBGGRR -> 0xFFRRGGBB.
 uint32_t SystemColorToArgb(uint32_t bgr);
 
+// What the skin gives one widget class (a "Skin" element of the GUI settings): edge
+// and background pieces, custom sections and colours, each only where it is named.
+// Small widgets take thin pieces or none, so that their client area stays usable.
+struct tClassSkin
+{
+    tImageSection Sections[SectionCount];
+    bool HasSection[SectionCount] = {};
+    std::map<int, tImageSection> CustomSections;
+    uint32_t Colors[ComponentColorCount] = {};
+    bool ColorSet[ComponentColorCount] = {};
+};
+
 // "FALSE", "NO" and "N" in any case are false; anything else keeps the default.
 bool IsFalseWord(const std::string& value);
 
@@ -133,6 +145,13 @@ public:
     // The section of the ImageSection asset of that name through the "AssetLoader"
     // of the environment; logged and empty when missing.
     static tImageSection Section(const std::string& name, Brellik::IEnvironment* environment);
+    // A skin element's pieces ("EdgeTopLeft" .. "Background"), custom sections (every
+    // key) and colours (component names), resolved through the environment.
+    static GUI::tClassSkin ReadClassSkin(const Brellik::Strings::XMLElement& element,
+                                         Brellik::IEnvironment* environment);
+    // Takes what the active displayer's skin names for the class (nothing when the
+    // skin has no entry for it).
+    void TakeClassSkin(const std::string& name);
 
     tImageSection Sections[GUI::SectionCount];
     std::map<int, tImageSection> CustomSections;
@@ -142,6 +161,7 @@ protected:
     // Defaults of the active displayer: pieces, custom sections, font and colours.
     void TakeDisplayerDefaults();
     bool HasEdgeBits() const { return (Edge & GUI::EDGE_ANY) != 0; }
+    bool IsThinOnly() const;
 };
 
 // The draw record of OET_OWNER_DRAW (Param1 points to it during the call).

@@ -814,7 +814,8 @@ void GUIComponentDisplayer::DrawFocusRect(Component* component, int32_t x, int32
 {
     if (component == nullptr || (component->Edge & GUI::EDGE_NO_FOCUS_RECT) != 0)
         return;
-    const uint32_t color = component->Colors[1];
+    // In the text colour: colour 1 of a button is its face, on which it would vanish.
+    const uint32_t color = component->Colors[18] | 0xFF000000u;
     const int32_t l = rect.Left + x;
     const int32_t t = rect.Top + y;
     const int32_t w = rect.Width();

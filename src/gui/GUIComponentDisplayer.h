@@ -151,6 +151,9 @@ public:
     uint32_t DefaultColors[GUI::ComponentColorCount] = {};
     std::vector<tImageSection> DefaultSections;
     std::map<int, tImageSection> DefaultCustomSections;
+    // Per widget class (the constructed class name, or a part name such as
+    // "Scrollbar.Arrow"): what the skin gives it over the defaults.
+    std::map<std::string, GUI::tClassSkin> ClassSkins;
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;
     int32_t VirtualWidth = 0;

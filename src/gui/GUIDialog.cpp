@@ -51,7 +51,7 @@ AbstractDialog<Base>::AbstractDialog(int32_t x, int32_t y, int32_t width, int32_
     Style = style;
     if ((Style & DS_CAPTION) != 0)
         Flags |= CF_MOVABLE;
-    RecalcClientRect();
+    this->TakeClassSkin("Dialog");
 }
 
 template <class Base> void AbstractDialog<Base>::RecalcClientRect()
@@ -138,21 +138,26 @@ CAbstractPullIn<Base>::CAbstractPullIn(int32_t x, int32_t y, int32_t width, int3
     Style = style;
     Colors[1] = GUIComponentDisplayer::Instance().DefaultColors[COLOR_INDEX_BUTTON_FACE] | 0xFF000000u;
     ColorSet[1] = true;
-    RecalcClientRect();
+    this->TakeClassSkin("PullIn");
 }
 
 template <class Base> tRect CAbstractPullIn<Base>::CaptionStrip() const
 {
+    // The strip that stays visible at rest, between the side edges: it is drawn over
+    // the frame's edge on its side, so that the skin never covers the caption.
+    auto* self = const_cast<CAbstractPullIn*>(this);
+    const tRect in{self->GetEdgeWidth(3), self->GetEdgeHeight(1), Width - self->GetEdgeWidth(4),
+                   Height - self->GetEdgeHeight(6)};
     switch (DockEdge())
     {
     case PS_TOP:
-        return tRect{0, Height - CaptionSize, Width, Height};
+        return tRect{in.Left, Height - CaptionSize, in.Right, Height};
     case PS_LEFT:
-        return tRect{Width - CaptionSize, 0, Width, Height};
+        return tRect{Width - CaptionSize, in.Top, Width, in.Bottom};
     case PS_RIGHT:
-        return tRect{0, 0, CaptionSize, Height};
+        return tRect{0, in.Top, CaptionSize, in.Bottom};
     default:
-        return tRect{0, 0, Width, CaptionSize};
+        return tRect{in.Left, 0, in.Right, CaptionSize};
     }
 }
 
@@ -203,11 +208,13 @@ template <class Base> void CAbstractPullIn<Base>::PlaceAtRest()
     case PS_LEFT:
         Move(out ? 0 : CaptionSize - Width, Y);
         break;
+    // Extended, a bottom or right panel shows all of itself (its caption strip
+    // faces the interior, so nothing of it may stay beyond the screen's edge).
     case PS_RIGHT:
-        Move(out ? area.Width - Width + CaptionSize : area.Width - CaptionSize, Y);
+        Move(out ? area.Width - Width : area.Width - CaptionSize, Y);
         break;
     default:
-        Move(X, out ? area.Height - Height + CaptionSize : area.Height - CaptionSize);
+        Move(X, out ? area.Height - Height : area.Height - CaptionSize);
         break;
     }
     SlidePosition = static_cast<float>(X);
@@ -241,14 +248,14 @@ template <class Base> void CAbstractPullIn<Base>::Update(float elapsedSeconds)
     const float height = static_cast<float>(Height);
     const float width = static_cast<float>(Width);
     const float caption = static_cast<float>(CaptionSize);
-    const float full = height - caption;
+    const float full = height - caption; // how far a bottom or top panel moves
     int32_t x = X;
     int32_t y = Y;
     switch (DockEdge())
     {
     case PS_BOTTOM:
     {
-        const int32_t extended = area.Height - Height + CaptionSize;
+        const int32_t extended = area.Height - Height;
         const int32_t retracted = area.Height - CaptionSize;
         if (hovered && y > extended)
         {
@@ -339,6 +346,8 @@ template <class Base> bool CAbstractPullIn<Base>::ProcessEvent(const ComponentEv
 
 template <class Base> void CAbstractPullIn<Base>::DisplayOnPage(GUIComponentDisplayer* displayer, int32_t x, int32_t y)
 {
+    // Frame first, then the caption strip over its edge.
+    Base::DisplayOnPage(displayer, x, y);
     if (displayer != nullptr && displayer->Renderer != nullptr)
     {
         tRect strip = CaptionStrip();
@@ -348,7 +357,6 @@ template <class Base> void CAbstractPullIn<Base>::DisplayOnPage(GUIComponentDisp
         if (Font != nullptr)
             displayer->DrawText(this, Font, x, y, Caption, 15, displayer->DefaultColors[9], &local);
     }
-    Base::DisplayOnPage(displayer, x, y);
 }
 
 template <class Base>

@@ -134,6 +134,7 @@ EDIT_TEMPLATE void EDIT::InitEdit()
     this->ClassName = "Edit";
     TextAlignment = 13;
     Flags |= CF_TAB_STOP;
+    this->TakeClassSkin("Edit");
     SyncBars();
 }
 

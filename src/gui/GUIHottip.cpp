@@ -14,6 +14,7 @@ template <class Base> AbstractHottip<Base>::AbstractHottip()
     this->ClassName = "Hottip";
     TextAlignment = TA_MULTILINE;
     Flags = CF_HIDDEN;
+    this->TakeClassSkin("Hottip");
 }
 
 template <class Base>
@@ -46,6 +47,16 @@ template <class Base> void AbstractHottip<Base>::Detach()
     Target = nullptr;
 }
 
+template <class Base> void AbstractHottip<Base>::FindTarget()
+{
+    ComponentContainer* root = GetRoot();
+    Component* found = nullptr;
+    for (Component* child : root->Children)
+        if ((found = child->FindComponent(AttachTo)) != nullptr)
+            break;
+    Attach(found != this ? found : nullptr);
+}
+
 template <class Base> void AbstractHottip<Base>::HideTip()
 {
     if (!IsHidden())
@@ -62,12 +73,7 @@ template <class Base> bool AbstractHottip<Base>::ProcessEvent(const ComponentEve
     case CET_ADDED:
         if (AttachTo != 0)
         {
-            ComponentContainer* root = GetRoot();
-            Component* found = nullptr;
-            for (Component* child : root->Children)
-                if ((found = child->FindComponent(AttachTo)) != nullptr)
-                    break;
-            Attach(found != this ? found : nullptr);
+            FindTarget();
             SetFont(Font);
         }
         break;
@@ -120,6 +126,9 @@ template <class Base> void AbstractHottip<Base>::Update(float elapsedSeconds)
     Base::Update(elapsedSeconds);
     if (IsDeleted() || IsDisabled())
         return;
+    // A tip described before its target finds it once the target is there too.
+    if (Target == nullptr && AttachTo != 0 && Parent != nullptr)
+        FindTarget();
     if (Target == nullptr)
     {
         if (!IsHidden())
@@ -240,8 +249,9 @@ template <class Base> void AbstractHottip<Base>::DisplayContent(GUIComponentDisp
         return;
     const int32_t w = ClientRect.Width();
     const int32_t h = ClientRect.Height();
-    displayer->Renderer->SetDrawMode(4);
-    displayer->FillRect(x, y, w, h, 0xC0FFFFFFu);
+    // The info colours of the skin, opaque: text over a see-through veil is hard to read.
+    displayer->Renderer->SetDrawMode(2);
+    displayer->FillRect(x, y, w, h, Colors[24] | 0xFF000000u);
     displayer->Renderer->SetDrawMode(2);
     displayer->FillRect(x, y, w, 1, 0xFF000000u);
     displayer->FillRect(x, y + h - 1, w, 1, 0xFF000000u);
@@ -253,7 +263,7 @@ template <class Base> void AbstractHottip<Base>::DisplayContent(GUIComponentDisp
     for (const std::string& line : TextLines())
     {
         const tRect rect{0, top, w, top + Font->LineHeight()};
-        displayer->DrawText(this, Font, x, y, line, TA_HCENTER | TA_TOP, Colors[8], &rect);
+        displayer->DrawText(this, Font, x, y, line, TA_HCENTER | TA_TOP, Colors[23], &rect);
         top += Font->LineHeight();
     }
 }

@@ -37,6 +37,8 @@ public:
 
 protected:
     AbstractHottip(const AbstractHottip& other);
+    // The component with ID AttachTo anywhere in the tree (null when there is none).
+    void FindTarget();
     void Attach(GUI::Component* target);
     void Detach();
     // The caption split at line breaks and at the two characters backslash n.

@@ -30,6 +30,7 @@ LIST_TEMPLATE LIST::AbstractListBox(int32_t x, int32_t y, int32_t width, int32_t
     Style = style;
     Flags |= CF_TAB_STOP;
     TextAlignment = 13;
+    this->TakeClassSkin("ListBox");
     CreateBar();
     ItemWidth = ClientRect.Width() - BarWidth();
     Layout();
@@ -89,7 +90,8 @@ LIST_TEMPLATE void LIST::Layout()
     Bar->Move(cw - barWidth, 0);
     Bar->SetSize(barWidth, std::max(0, ch));
 
-    const int32_t rows = count == 0 ? 0 : count / Columns + 1;
+    // Whole rows only: a full last row leaves no empty one to scroll to.
+    const int32_t rows = static_cast<int32_t>((int64_t{count} + Columns - 1) / Columns);
     allVisible = int64_t{count} <= int64_t{fitRows} * Columns;
     if (rows < VisibleRows || allVisible)
     {
@@ -464,6 +466,8 @@ GUIImageList::GUIImageList(int32_t x, int32_t y, int32_t width, int32_t height, 
     : AbstractListBox(x, y, width, height, id, style)
 {
     ClassName = "ImageList";
+    TakeClassSkin("ImageList");
+    Layout();
 }
 
 int32_t GUIImageList::AddImage(const tImageSection& section, int32_t data)

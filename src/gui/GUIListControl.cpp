@@ -31,6 +31,7 @@ LC_TEMPLATE LC::AbstractListCtrl(int32_t x, int32_t y, int32_t width, int32_t he
     this->ClassName = "ListCtrl";
     Flags |= CF_TAB_STOP;
     Style = LCS_CLICK_SELECT | LCS_HEADER | LCS_DEFAULT;
+    this->TakeClassSkin("ListCtrl");
     CreateBars();
     Layout();
 }
@@ -100,6 +101,11 @@ LC_TEMPLATE void LC::Layout()
         total += column.Width;
     // The horizontal bar only when the columns are wider than the table.
     const int32_t across = total > cw - kBarSize ? kBarSize : 0;
+    // Not needed, it is hidden rather than squeezed to nothing.
+    if (across == 0)
+        HorizontalBar->Flags |= CF_HIDDEN;
+    else
+        HorizontalBar->Flags &= ~CF_HIDDEN;
     HorizontalBar->Move(0, ch - across);
     HorizontalBar->SetSize(std::max(0, cw - kBarSize), across);
     HorizontalBar->SetRange(0, std::max(0, total - (cw - kBarSize)), std::max(1, cw - kBarSize));

@@ -114,6 +114,12 @@ void Loader::ApplySkinDefaults(GUIComponentDisplayer& displayer, Brellik::IEnvir
         if (SettingsElement.HasAttribute(kEdgeAttributes[i]))
             displayer.SetDefaultSection(
                 i, GUIComponent::Section(SettingsElement.GetAttribute(kEdgeAttributes[i]), environment));
+    // <Skin Widget="Button" EdgeTopLeft="..." CustomSection.ArrowUp="..." Color.ButtonFace="..."/>
+    displayer.ClassSkins.clear();
+    for (const std::unique_ptr<XMLElement>& child : SettingsElement.Children())
+        if (child->GetName() == "Skin" && child->HasAttribute("Widget"))
+            displayer.ClassSkins[child->GetAttribute("Widget")] =
+                GUIComponent::ReadClassSkin(*child, environment);
 }
 
 std::string Loader::Substitute(const std::string& text) const

@@ -59,7 +59,8 @@ public:
     // registered as "GlobalRegistry".
     Vantor::Asset::XDataFileAssets::tGuiHandOff HandOff();
     // The settings element's "Font" and "EdgeTopLeft" .. "EdgeBottomRight" as the
-    // displayer's default font and pieces (done when the assets are loaded).
+    // displayer's default font and pieces, and its "Skin" children as the skins of
+    // single widget classes (done when the assets are loaded).
     void ApplySkinDefaults(GUIComponentDisplayer& displayer, Brellik::IEnvironment* environment);
 
     // The displayer that receives the colours and is translated on a language

@@ -143,8 +143,9 @@ template <class Base> bool AbstractSlider<Base>::ProcessEvent(const ComponentEve
             SetKnobOffset(along - GrabOffset);
         break;
     case CET_MOUSE_WHEEL:
+        // Wheel up (+1) goes toward the smaller end, as every list and document does.
         if (IsMouseOver())
-            ScrollBy(static_cast<int32_t>(WheelStep * event.Value));
+            ScrollBy(static_cast<int32_t>(-WheelStep * event.Value));
         break;
     case CET_LBUTTON_DOWN:
         if (IsMouseOver() && (Style & SS_DRAGGING) == 0)
@@ -170,6 +171,13 @@ template <class Base> bool AbstractSlider<Base>::ProcessEvent(const ComponentEve
                 GetRoot()->ReleaseCapture();
         }
         break;
+    case CET_SET_SIZE:
+    {
+        // A tenth of the track; a scroll bar sets its page after laying out its parts.
+        const bool result = Base::ProcessEvent(event);
+        PageStep = std::max(1, TrackLength() / 10);
+        return result;
+    }
     default:
         break;
     }
@@ -258,6 +266,7 @@ AbstractScrollbar<Base, Button, Slider>::AbstractScrollbar(int32_t x, int32_t y,
     this->ClassName = "Scrollbar";
     Style = style;
     Flags |= CF_TAB_STOP;
+    this->TakeClassSkin("Scrollbar");
     CreateParts();
 }
 
@@ -277,6 +286,9 @@ template <class Base, class Button, class Slider> void AbstractScrollbar<Base, B
     DecButton = new Button(0, 0, 0, 0, SCROLLBAR_DEC_BUTTON_ID);
     IncButton = new Button(0, 0, 0, 0, SCROLLBAR_INC_BUTTON_ID);
     SliderPart = new Slider(0, 0, 0, 0, SCROLLBAR_SLIDER_ID, IsHorizontal() ? SS_HORIZONTAL : 0);
+    // Arrow buttons are small: their own (thin) pieces leave room for the arrow picture.
+    DecButton->TakeClassSkin("Scrollbar.Arrow");
+    IncButton->TakeClassSkin("Scrollbar.Arrow");
     for (GUI::Component* part : {static_cast<GUI::Component*>(DecButton), static_cast<GUI::Component*>(IncButton),
                                  static_cast<GUI::Component*>(SliderPart)})
     {
@@ -299,8 +311,9 @@ template <class Base, class Button, class Slider> void AbstractScrollbar<Base, B
 {
     if (SliderPart == nullptr)
         return;
-    const int32_t w = Width;
-    const int32_t h = Height;
+    // Inside the client area: an edge of the bar's own never covers its parts.
+    const int32_t w = ClientRect.Width();
+    const int32_t h = ClientRect.Height();
     const int32_t e = std::max(0, std::min({w, 20, h}));
     if (IsHorizontal())
     {
@@ -330,6 +343,8 @@ void AbstractScrollbar<Base, Button, Slider>::ApplyRangeToSlider()
     const int64_t span = int64_t{Maximum} - Minimum;
     const int64_t magnitude = span < 0 ? -span : span;
     const int32_t length = SliderLength();
+    // A click on the track beside the knob moves by what is visible: one page.
+    SliderPart->PageStep = std::max(1, PageSize);
     if (RangeByPageSize)
     {
         if (span == 0)
@@ -442,8 +457,9 @@ bool AbstractScrollbar<Base, Button, Slider>::ProcessEvent(const ComponentEvent&
         // Handled here only: routed on to the slider under the mouse it would scroll twice.
         if (IsInputDead())
             return false;
+        // Wheel up (+1) goes toward the smaller end.
         if (Maximum != Minimum && SliderPart != nullptr)
-            SliderPart->ScrollBy(static_cast<int32_t>(Step * event.Value * sign));
+            SliderPart->ScrollBy(static_cast<int32_t>(-Step * event.Value * sign));
         GenerateEvent(OET_MOUSE_WHEEL, event.X, event.Y, event.MouseButtons, event.Value);
         return false;
     case CET_KEY_DOWN:
@@ -545,6 +561,7 @@ namespace GUI
 template <class Base> AbstractProgressBar<Base>::AbstractProgressBar()
 {
     this->ClassName = "ProgressBar";
+    this->TakeClassSkin("ProgressBar");
 }
 
 template <class Base> void AbstractProgressBar<Base>::SetMaximum(int32_t maximum)
@@ -577,12 +594,15 @@ template <class Base> void AbstractProgressBar<Base>::DisplayBar(GUIComponentDis
     if (filled <= 0)
         return;
     const int32_t height = ClientRect.Height();
-    const uint32_t color = Colors[COLOR_INDEX_BUTTON_FACE];
+    // The filled part in the highlight colour: the button face is the bar's own
+    // background, on which a fill in that colour could not be seen.
     if (BarSection.IsEmpty() || BarSection.Width <= 0)
     {
-        displayer->FillRect(x, y, filled, height, color);
+        displayer->Renderer->SetDrawMode((Colors[13] >> 24) == 0xFF ? 2 : 4);
+        displayer->FillRect(x, y, filled, height, Colors[13]);
         return;
     }
+    const uint32_t color = 0xFFFFFFFFu; // a picture in its own colours
     for (int32_t at = 0; at < filled; at += BarSection.Width)
     {
         tImageSection piece = BarSection;

@@ -40,6 +40,7 @@ enum KeyCode : uint16_t
     KEY_C = 46,
     KEY_V = 47,
     KEY_SPACE = 57,
+    KEY_F4 = 62,
     KEY_HOME_PAD = 71,
     KEY_UP_PAD = 72,
     KEY_PRIOR_PAD = 73,
@@ -66,6 +67,7 @@ enum : intptr_t
 {
     KEY_EXTRA_CTRL = 0x1,
     KEY_EXTRA_SHIFT = 0x2,
+    KEY_EXTRA_ALT = 0x4,
 };
 
 // A line in GUI units at page coordinates, converted to window pixels; nothing while

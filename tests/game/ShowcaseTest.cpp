@@ -44,10 +44,10 @@ TEST(ShowcaseTest, PageBackButtonAndProgressBar)
     EXPECT_EQ(page->Width, 800);
     EXPECT_NE(dynamic_cast<GUIButton*>(page->FindComponent(GSShowcase::BackButtonID)), nullptr);
 
-    // The progress bar (60 of 100 over its 206 x 18 client area at 564,182) is drawn by the state.
+    // The progress bar (60 of 100 over its 186 x 18 client area at 564,182) is drawn by the state.
     f.renderer.Clear();
     f.displayer.Display();
-    EXPECT_FALSE(f.renderer.Matching("FillRect 564,182 123x18").empty());
+    EXPECT_FALSE(f.renderer.Matching("FillRect 564,182 111x18").empty());
 
     // The Back button closes the state once.
     GUI::Component* back = page->FindComponent(GSShowcase::BackButtonID);

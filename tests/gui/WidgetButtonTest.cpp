@@ -173,10 +173,12 @@ TEST(WidgetCheckBoxTest, DrawingBoxAndCaption)
     EXPECT_TRUE(f.Drew("FillRect 2,102 20x20 FF000005"));
     EXPECT_TRUE(f.Drew("DrawText 26,102 \"Sound\" FF000008 0"));
     EXPECT_FALSE(f.DrewPrefix("DrawLine"));
+    // Checked: a tick in the box (a cross reads as "off").
     box->SetChecked(true);
     f.Draw();
-    EXPECT_TRUE(f.Drew("DrawLine 2,102 21,121 FF000008"));
-    EXPECT_TRUE(f.Drew("DrawLine 21,102 2,121 FF000008"));
+    EXPECT_TRUE(f.Drew("DrawLine 6,112 10,117 FF000008"));
+    EXPECT_TRUE(f.Drew("DrawLine 10,117 18,107 FF000008"));
+    EXPECT_FALSE(f.Drew("DrawLine 2,102 21,121 FF000008"));
 
     // Box at the right: the caption ends 20 + 2 + 2 units before the right edge.
     box->ModifyStyle(BS_BOX_RIGHT, 0);

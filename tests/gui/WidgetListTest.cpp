@@ -62,6 +62,10 @@ TEST(WidgetListBoxTest, SelectionScrollsIntoView)
     EXPECT_EQ(list->Bar->Width, 20);
     list->SetSelection(9);
     EXPECT_EQ(list->FirstVisible, 5);
+    // The last item ends the scrolling: no empty row below it.
+    EXPECT_EQ(list->Bar->Maximum, 5);
+    list->Bar->SetPosition(100);
+    EXPECT_EQ(list->FirstVisible, 5);
     tRect rect;
     EXPECT_TRUE(list->GetItemRect(9, rect));
     EXPECT_EQ(rect.Top, 48);
@@ -183,7 +187,8 @@ TEST(WidgetComboBoxTest, DropDownChooseAndClose)
     EXPECT_EQ(combo->DropList->X, 10);
     EXPECT_EQ(combo->DropList->Y, 30);
     EXPECT_EQ(combo->DropList->ClientRect.Height(), 60);
-    EXPECT_EQ(f.displayer.GetFocus(), combo->DropList);
+    // The keys stay with the combo while its list is shown.
+    EXPECT_EQ(f.displayer.GetFocus(), combo);
 
     // Choosing closes it, shows the text and reports; the release does not reopen.
     f.Click(50, 31 + 20 + 5);
@@ -196,11 +201,11 @@ TEST(WidgetComboBoxTest, DropDownChooseAndClose)
     EXPECT_EQ(f.recorder.Last(OET_COMBO_SELECTION_CHANGED)->Param2, 2);
     EXPECT_EQ(f.displayer.GetFocus(), combo);
 
-    // The wheel over the closed combo steps through the items.
-    f.Wheel(40, 20, true);
+    // The wheel over the closed combo steps through the items: down to the next.
+    f.Wheel(40, 20, false);
     EXPECT_EQ(combo->GetSelectedText(), "gamma");
-    f.Wheel(40, 20, false);
-    f.Wheel(40, 20, false);
+    f.Wheel(40, 20, true);
+    f.Wheel(40, 20, true);
     EXPECT_EQ(combo->GetSelectedText(), "alpha");
 
     // A click on the edit drops down; the focus going elsewhere closes up.
@@ -215,4 +220,42 @@ TEST(WidgetComboBoxTest, DropDownChooseAndClose)
     ASSERT_TRUE(combo->DroppedDown);
     f.screen->Delete(combo);
     f.displayer.Update(0.0f);
+}
+
+TEST(WidgetComboBoxTest, KeyboardChoosesAndDrops)
+{
+    WidgetFixture f;
+    auto* combo = f.Put(new GUIComboBox(10, 10, 150, 30, 11));
+    combo->SetFont(f.font);
+    for (const char* item : {"alpha", "beta", "gamma"})
+        combo->AddItem(item, 0);
+    f.displayer.SetFocus(combo);
+
+    struct Step
+    {
+        uint16_t key;
+        int32_t extra;
+        const char* selected;
+        bool dropped;
+    };
+    const Step steps[] = {
+        {KEY_DOWN, 0, "alpha", false},            // from no choice to the first
+        {KEY_DOWN_PAD, 0, "beta", false},         // Down: the next
+        {KEY_DOWN, 0, "gamma", false},            //
+        {KEY_DOWN, 0, "gamma", false},            // stays at the last
+        {KEY_UP, 0, "beta", false},               // Up: the one above
+        {KEY_F4, 0, "beta", true},                // F4 drops the list
+        {KEY_UP_PAD, 0, "alpha", true},           // steps through the shown list
+        {KEY_RETURN, 0, "alpha", false},          // Return closes it
+        {KEY_DOWN, KEY_EXTRA_ALT, "alpha", true}, // Alt+Down drops it
+        {KEY_F4, 0, "alpha", false},              // F4 again closes it
+    };
+    for (const Step& step : steps)
+    {
+        f.KeyDown(step.key, step.extra);
+        EXPECT_EQ(combo->GetSelectedText(), step.selected) << step.key;
+        EXPECT_EQ(combo->DroppedDown, step.dropped) << step.key;
+        EXPECT_EQ(combo->EditPart->GetCaption(), step.selected) << step.key;
+        EXPECT_EQ(f.displayer.GetFocus(), combo) << step.key;
+    }
 }

@@ -204,22 +204,25 @@ TEST(WidgetPullInTest, SlidesOutWhileHoveredAndBackSlower)
     EXPECT_EQ(panel->Y, 500);
     f.displayer.Update(0.1f);
     EXPECT_EQ(panel->Y, 420);
+    // Extended, the whole panel is on the screen: its bottom on the root's bottom.
     f.displayer.Update(0.1f);
-    EXPECT_EQ(panel->Y, 420);
+    EXPECT_EQ(panel->Y, 400);
+    f.displayer.Update(0.1f);
+    EXPECT_EQ(panel->Y, 400);
     f.MouseAt(500, 100);
     f.displayer.Update(0.1f);
-    EXPECT_EQ(panel->Y, 440); // a quarter of the speed
+    EXPECT_EQ(panel->Y, 420); // a quarter of the speed: 20 units in 0.1 s
     f.displayer.Update(10.0f);
     EXPECT_EQ(panel->Y, 580);
 
     // Pinned: shown extended and never moved.
     auto* pinned = f.Put(new GUIPullIn(0, 0, 200, 300, 41, PS_RIGHT | PS_PINNED));
-    EXPECT_EQ(pinned->X, 620);
+    EXPECT_EQ(pinned->X, 600);
     f.MouseAt(700, 100);
     f.displayer.Update(1.0f);
     f.MouseAt(100, 100);
     f.displayer.Update(1.0f);
-    EXPECT_EQ(pinned->X, 620);
+    EXPECT_EQ(pinned->X, 600);
 
     // Other edges rest with only their caption strip inside.
     auto* top = f.Put(new GUIPullIn(0, 0, 300, 100, 42, PS_TOP));

@@ -313,6 +313,21 @@ TEST(WidgetHottipTest, TargetDeletedFirst)
     EXPECT_TRUE(tip->IsHidden());
 }
 
+TEST(WidgetHottipTest, PlacedBeforeItsTarget)
+{
+    WidgetFixture f;
+    auto* tip = new GUIHottip();
+    tip->AttachTo = 77;
+    f.Put(tip);
+    EXPECT_EQ(tip->Target, nullptr);
+    auto* target = f.Put(new GUIButton(100, 100, 100, 10, 77));
+    f.displayer.Update(0.0f);
+    EXPECT_EQ(tip->Target, target);
+    f.MouseAt(150, 105);
+    f.displayer.Update(0.6f);
+    EXPECT_FALSE(tip->IsHidden());
+}
+
 TEST(WidgetEditTest, WordWrapAndAutoScroll)
 {
     EditFixture f;

@@ -60,10 +60,20 @@ TEST(WidgetScrollBarTest, ArrowButtonsWheelAndLayout)
     f.Click(310, 5);
     EXPECT_EQ(f.Params(OET_SCROLLED, bar), (std::vector<intptr_t>{1, 2, 1}));
 
-    // The wheel moves by the step once, even over the slider.
+    // The wheel moves by the step once, even over the slider: down toward the
+    // larger end, up toward the smaller.
     f.recorder.Clear();
     f.Wheel(310, 100, false);
-    EXPECT_EQ(f.Params(OET_SCROLLED, bar), (std::vector<intptr_t>{0}));
+    f.Wheel(310, 100, true);
+    EXPECT_EQ(f.Params(OET_SCROLLED, bar), (std::vector<intptr_t>{4, 1}));
+
+    // A click on the track beside the knob moves by a page.
+    bar->SetRange(0, 100, 25);
+    bar->SetPosition(0);
+    f.Click(310, 170);
+    EXPECT_EQ(bar->GetPosition(), 25);
+    f.Click(310, 30);
+    EXPECT_EQ(bar->GetPosition(), 0);
 
     // Resizing lays the parts out again; a horizontal bar puts them side by side.
     bar->SetSize(20, 100);
@@ -180,12 +190,15 @@ TEST(WidgetProgressBarTest, FilledWidthAndClampedValue)
     WidgetFixture f;
     auto* bar = f.Put(new GUIProgressBar());
     bar->SetSize(200, 10);
-    bar->Colors[COLOR_INDEX_BUTTON_FACE] = 0xFF00FF00;
+    // The fill is in the highlight colour, never in the face the bar stands on.
+    bar->Colors[COLOR_INDEX_BUTTON_FACE] = 0xFF0000FF;
+    bar->Colors[13] = 0xFF00FF00;
     bar->SetValue(50);
     f.displayer.ClipRect = tRect{0, 0, 800, 600};
     f.renderer.Clear();
     bar->DisplayBar(&f.displayer, 5, 7);
     EXPECT_TRUE(f.Drew("FillRect 5,7 100x10 FF00FF00"));
+    EXPECT_FALSE(f.DrewPrefix("FillRect 5,7 100x10 FF0000FF"));
 
     bar->SetMaximum(40);
     EXPECT_EQ(bar->Value, 40);
@@ -199,8 +212,9 @@ TEST(WidgetProgressBarTest, FilledWidthAndClampedValue)
     f.renderer.Clear();
     bar->DisplayBar(&f.displayer, 0, 0);
     EXPECT_EQ(f.renderer.Matching("DrawSection"),
-              (std::vector<std::string>{"DrawSection 0,0 30x10 texture FF00FF00", "DrawSection 30,0 30x10 texture FF00FF00",
-                                        "DrawSection 60,0 30x10 texture FF00FF00", "DrawSection 90,0 30x10 texture FF00FF00",
-                                        "DrawSection 120,0 30x10 texture FF00FF00", "DrawSection 150,0 30x10 texture FF00FF00",
-                                        "DrawSection 180,0 20x10 texture FF00FF00"}));
+              (std::vector<std::string>{
+                  "DrawSection 0,0 30x10 texture FFFFFFFF", "DrawSection 30,0 30x10 texture FFFFFFFF",
+                  "DrawSection 60,0 30x10 texture FFFFFFFF", "DrawSection 90,0 30x10 texture FFFFFFFF",
+                  "DrawSection 120,0 30x10 texture FFFFFFFF", "DrawSection 150,0 30x10 texture FFFFFFFF",
+                  "DrawSection 180,0 20x10 texture FFFFFFFF"}));
 }

@@ -32,5 +32,8 @@ std::vector<tAnimation> MakeAnimations();
 Canvas Portal(int frame, int frames, int size);
 // The GUI skin: raised pieces 0..7 then sunken pieces 0..7, in the order
 // top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
+// Any size: 10 for panels, 4 for push buttons, 2 for small parts and sunken fields.
 std::vector<Canvas> MakeGuiPieces(int size);
+// The skin's pictures: arrows, check box and radio button states, tree toggles.
+std::vector<tSprite> MakeGuiPictures();
 } // namespace ArtGen

@@ -445,6 +445,73 @@ std::vector<tAnimation> MakeAnimations()
     return animations;
 }
 
+namespace
+{
+const Color kGuiLight = Rgb(236, 224, 200);
+const Color kGuiBronze = Rgb(196, 150, 84);
+const Color kGuiWell = Rgb(20, 16, 26);
+
+// An arrow pointing up, turned by quarter turns clockwise (1 right, 2 down, 3 left).
+Canvas GuiArrow(int size, int quarterTurns)
+{
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Polygon({{s * 0.5f, s * 0.2f}, {s * 0.9f, s * 0.72f}, {s * 0.1f, s * 0.72f}}, kGuiLight);
+    return c.Rotated(quarterTurns);
+}
+
+// A sunken well with a bronze rim; checked: a light tick in it.
+Canvas GuiCheck(int size, bool checked)
+{
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Rect(0, 0, s, s, kGuiBronze);
+    c.Rect(1.5f, 1.5f, s - 1.5f, s - 1.5f, kGuiWell);
+    if (checked)
+    {
+        c.Line(s * 0.22f, s * 0.52f, s * 0.42f, s * 0.74f, 2.2f, kGuiLight);
+        c.Line(s * 0.42f, s * 0.74f, s * 0.8f, s * 0.26f, 2.2f, kGuiLight);
+    }
+    return c;
+}
+
+// A round well with a bronze ring; chosen: a light dot in it.
+Canvas GuiRadio(int size, bool chosen)
+{
+    Canvas c(size, size);
+    const float r = size / 2.0f;
+    c.Circle(r, r, r - 0.2f, kGuiBronze);
+    c.Circle(r, r, r - 1.6f, kGuiWell);
+    if (chosen)
+        c.Circle(r, r, r * 0.42f, kGuiLight);
+    return c;
+}
+
+// The tree's toggle box: a framed minus, or a plus.
+Canvas GuiToggle(int size, bool plus)
+{
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Rect(0, 0, s, s, kGuiBronze);
+    c.Rect(1, 1, s - 1, s - 1, kGuiWell);
+    c.Rect(2, s / 2 - 0.5f, s - 2, s / 2 + 0.5f, kGuiLight);
+    if (plus)
+        c.Rect(s / 2 - 0.5f, 2, s / 2 + 0.5f, s - 2, kGuiLight);
+    return c;
+}
+} // namespace
+
+std::vector<tSprite> MakeGuiPictures()
+{
+    return {
+        {"GUI.Arrow.Up", GuiArrow(10, 0)},         {"GUI.Arrow.Right", GuiArrow(10, 1)},
+        {"GUI.Arrow.Down", GuiArrow(10, 2)},       {"GUI.Arrow.Left", GuiArrow(10, 3)},
+        {"GUI.Check.Off", GuiCheck(16, false)},    {"GUI.Check.On", GuiCheck(16, true)},
+        {"GUI.Radio.Off", GuiRadio(16, false)},    {"GUI.Radio.On", GuiRadio(16, true)},
+        {"GUI.Toggle.Minus", GuiToggle(9, false)}, {"GUI.Toggle.Plus", GuiToggle(9, true)},
+    };
+}
+
 std::vector<Canvas> MakeGuiPieces(int size)
 {
     std::vector<Canvas> pieces;

@@ -184,8 +184,43 @@ bool WriteProject(const std::string& path, const std::vector<tSection>& sections
     x += "  <AssetGroup Type=\"GUIComponent\" TextTable=\"GUI\" Font=\"GUI.Default\"";
     for (const char* edge : EdgeNames)
         x += std::string(" Edge") + edge + "=\"GUI.Edge." + edge + "\"";
-    x += " Color.BTNFACE=\"FF261F2E\" Color.BTNTEXT=\"FFE8DCC8\" Color.WINDOW=\"FF1A1620\""
-         " Color.WINDOWTEXT=\"FFE8DCC8\" Color.HIGHLIGHT=\"FF7A4FA8\" Color.HIGHLIGHTTEXT=\"FFFFFFFF\">\n";
+    // Text colours read against their backgrounds (contrast at least 4.5 : 1).
+    x +=
+        " Color.BTNFACE=\"FF261F2E\" Color.BTNTEXT=\"FFE8DCC8\" Color.WINDOW=\"FF1A1620\""
+        " Color.WINDOWTEXT=\"FFE8DCC8\" Color.HIGHLIGHT=\"FF7A4FA8\" Color.HIGHLIGHTTEXT=\"FFFFFFFF\""
+        " Color.BTNHIGHLIGHT=\"FFFFF4DC\" Color.GRAYTEXT=\"FF9C92A4\" Color.INFOBK=\"FF3A2F4A\""
+        " Color.INFOTEXT=\"FFF6EEDC\" Color.CURSOR=\"FFF6EEDC\" Color.ACTIVECAPTION=\"FF5A3A80\""
+        " Color.GRADIENTACTIVECAPTION=\"FF2E2240\" Color.CAPTIONTEXT=\"FFFFFFFF\" Color.HOTLIGHT=\"FF46385E\""
+        " Color.HOTLIGHTTEXT=\"FFFFFFFF\" Color.THREEDDKSHADOW=\"FF8C6A3C\">\n";
+    // Which pieces and pictures each widget class takes over the panel frame above.
+    auto pieces = [](const std::string& prefix, bool raised, bool sunken)
+    {
+        std::string a;
+        for (const char* edge : EdgeNames)
+        {
+            if (raised)
+                a += std::string(" Edge") + edge + "=\"" + prefix + ".Edge." + edge + "\"";
+            if (sunken)
+                a += std::string(" SunkenEdge") + edge + "=\"" + prefix + ".Sunken." + edge + "\"";
+        }
+        return a;
+    };
+    x += "    <Skin Widget=\"Button\"" + pieces("GUI.Button", true, true) + "/>\n";
+    x += "    <Skin Widget=\"Scrollbar.Arrow\"" + pieces("GUI.Small", true, true) + "/>\n";
+    x += "    <Skin Widget=\"ComboBox.Button\"" + pieces("GUI.Small", true, true) + "/>\n";
+    x += "    <Skin Widget=\"Scrollbar\" CustomSection.ArrowUp=\"GUI.Arrow.Up\" "
+         "CustomSection.ArrowDown=\"GUI.Arrow.Down\""
+         " CustomSection.ArrowLeft=\"GUI.Arrow.Left\" CustomSection.ArrowRight=\"GUI.Arrow.Right\"/>\n";
+    x += "    <Skin Widget=\"ComboBox\" CustomSection.ArrowDown=\"GUI.Arrow.Down\"/>\n";
+    x += "    <Skin Widget=\"CheckBox\" CustomSection.CheckboxUnchecked=\"GUI.Check.Off\""
+         " CustomSection.CheckboxChecked=\"GUI.Check.On\"/>\n";
+    x += "    <Skin Widget=\"RadioButton\" CustomSection.RadioUnchecked=\"GUI.Radio.Off\""
+         " CustomSection.RadioChecked=\"GUI.Radio.On\"/>\n";
+    x += "    <Skin Widget=\"TreeCtrl\" CustomSection.ToggleMinus=\"GUI.Toggle.Minus\""
+         " CustomSection.TogglePlus=\"GUI.Toggle.Plus\"" +
+         pieces("GUI.Small", false, true) + "/>\n";
+    for (const char* field : {"Edit", "ListBox", "ImageList", "ListCtrl", "ProgressBar"})
+        x += std::string("    <Skin Widget=\"") + field + "\"" + pieces("GUI.Small", false, true) + "/>\n";
     x += "    <Component Name=\"Panel\" Class=\"GUI.Component\" Edge=\"4\"/>\n";
     for (const std::string& description : guiDescriptions)
         x += description;
@@ -249,9 +284,17 @@ int Generate(const std::string& content, const std::vector<std::string>& descrip
     sections.insert(sections.end(), units.Sections().begin(), units.Sections().end());
 
     Atlas gui("GUI", 128);
-    const std::vector<Canvas> pieces = MakeGuiPieces(10);
-    for (size_t i = 0; i < pieces.size(); ++i)
-        gui.Add(std::string(i < 8 ? "GUI.Edge." : "GUI.Sunken.") + EdgeNames[i % 8], pieces[i]);
+    // Panels take the 10-pixel frame; push buttons, small parts and sunken fields
+    // thinner ones (the skin's "Skin" entries say which class takes which).
+    for (const auto& [size, prefix] :
+         {std::pair<int, std::string>{10, "GUI"}, {4, "GUI.Button"}, {2, "GUI.Small"}})
+    {
+        const std::vector<Canvas> pieces = MakeGuiPieces(size);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            gui.Add(prefix + (i < 8 ? ".Edge." : ".Sunken.") + EdgeNames[i % 8], pieces[i]);
+    }
+    for (const tSprite& picture : MakeGuiPictures())
+        gui.Add(picture.Name, picture.Picture);
     sections.insert(sections.end(), gui.Sections().begin(), gui.Sections().end());
 
     bool ok = TileSheet(tiles).WritePng(content + "/gfx/tiles.png");
