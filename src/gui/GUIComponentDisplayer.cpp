@@ -165,6 +165,13 @@ void GUIComponentDisplayer::RebindRendererObjects(const Vantor::Asset::RendererO
         objects.Rebind(section);
     for (auto& [key, section] : DefaultCustomSections)
         objects.Rebind(section);
+    for (auto& [name, skin] : ClassSkins)
+    {
+        for (tImageSection& section : skin.Sections)
+            objects.Rebind(section);
+        for (auto& [key, section] : skin.CustomSections)
+            objects.Rebind(section);
+    }
     BackgroundTexture = tBackgroundImage();
     GUI::Component::ForEachLive(
         [&objects](GUI::Component& component)
