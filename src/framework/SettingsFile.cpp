@@ -282,12 +282,9 @@ bool LoadSettingsFile(const std::string& path, const tSettingsLoad& load)
         problem = "it could not be read as settings";
     // Kept aside before anything writes the defaults over it.
     const std::string kept = DamagedSettingsPath(path);
-    std::error_code error;
-    std::filesystem::rename(Platform::ToNativePath(path.c_str()), Platform::ToNativePath(kept.c_str()),
-                            error);
-    if (error)
-        LogWarning("LoadSettingsFile: %s is damaged (%s); defaults used; cannot keep it as %s: %s",
-                   path.c_str(), problem.c_str(), kept.c_str(), error.message().c_str());
+    if (!Platform::MoveFileReplace(path.c_str(), kept.c_str()))
+        LogWarning("LoadSettingsFile: %s is damaged (%s); defaults used; cannot keep it as %s (error %u)",
+                   path.c_str(), problem.c_str(), kept.c_str(), Platform::LastError());
     else
         LogWarning("LoadSettingsFile: %s is damaged (%s); defaults used, the file is kept as %s",
                    path.c_str(), problem.c_str(), kept.c_str());
