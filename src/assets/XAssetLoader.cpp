@@ -98,6 +98,9 @@ bool XAssetLoader::LoadProjectElement(const XMLElement& project)
             continue;
         for (const auto& element : group->Children())
         {
+            // Skin entries belong to the group's settings (the GUI reads them there); they name no asset.
+            if (element->GetName() == "Skin")
+                continue;
             tTypeRegistry& registry = types[type];
             if (!registry.Group)
                 registry.Group = group->Clone();
