@@ -19,7 +19,7 @@ bool Read(const void* data, size_t size, tFrameSettings& settings, Brellik::Loca
     stream.Open(data, static_cast<uint32_t>(size), IIOStream::OpenRead);
     std::string problem;
     const bool loaded = LoadSettings(stream, settings, registry, &problem);
-    if (loaded == problem.empty())
+    if (loaded != problem.empty())
         __builtin_trap(); // a refusal always says why, a load never does
     return loaded;
 }
