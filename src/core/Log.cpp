@@ -4,6 +4,7 @@
 #include "core/Log.h"
 
 #include "platform/LocalSocket.h"
+#include "platform/Report.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -61,6 +62,17 @@ bool Send(uint32_t level, const char* prefix, size_t limit, const char* format, 
     text += '\n';
     return Brellik::Debug::SendToViewer(text.c_str());
 }
+
+void ReportFromPlatform(Platform::ReportLevel level, const char* format, va_list args)
+{
+    if (level == Platform::ReportLevel::Error)
+        Send(kLevelError, "[Error]", kShortLimit, format, args);
+    else
+        Send(kLevelWarning, "[Warning]", kShortLimit, format, args);
+}
+
+// The platform layer sits below the log and reports through this hook.
+[[maybe_unused]] const bool g_platformReports = (Platform::SetReportHook(&ReportFromPlatform), true);
 } // namespace
 
 namespace Brellik::Debug

@@ -4,7 +4,6 @@
 // and shut-down. The game derives its application class from CXFrameApp.
 #pragma once
 
-#include "core/DebugService.h"
 #include "core/EventListener.h"
 #include "core/EventProducer.h"
 #include "core/GlobalEvent.h"
@@ -13,13 +12,14 @@
 #include "framework/DisplayerScreenHost.h"
 #include "framework/GUIGameState.h"
 #include "framework/GameStateManager.h"
-#include "framework/interfaces/Geometry.h"
 #include "framework/LocalRegistry.h"
-#include "framework/interfaces/RenderTypes.h"
 #include "framework/SettingsFile.h"
 #include "framework/Win32Window.h"
+#include "framework/interfaces/Geometry.h"
+#include "framework/interfaces/RenderTypes.h"
 #include "gui/GUILoader.h"
 #include "io/Database.h"
+#include "io/DebugService.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/WindowMessages.h"
 

@@ -7,9 +7,9 @@
 // 40 tx ... 40 tx + 39 and 40 ty ... 40 ty + 39.
 #pragma once
 
+#include "framework/TileLayer2D.h"
 #include "framework/interfaces/Geometry.h"
 #include "framework/interfaces/RenderTypes.h"
-#include "framework/TileLayer2D.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
-#include "framework/LocalRegistry.h"
+#include "framework/interfaces/XRegistry.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "io/Database.h"
 
@@ -52,7 +52,7 @@ GUIComponentDisplayer* Loader::TargetDisplayer() const
 }
 
 void Loader::Initialize(const XMLElement& settings, Brellik::Database::Table* textTable,
-                        Brellik::LocalRegistry* registry)
+                        Brellik::XRegistry* registry)
 {
     // Through a detached clone: assignment keeps the source's parent pointer, which
     // points into the asset project's tree.
@@ -90,7 +90,7 @@ Vantor::Asset::XDataFileAssets::tGuiHandOff Loader::HandOff()
     {
         Brellik::IEnvironment* environment =
             m_Environment != nullptr ? m_Environment : &Brellik::GetEnvironment();
-        Initialize(settings, textTable, environment->GetServiceAs<Brellik::LocalRegistry>("GlobalRegistry"));
+        Initialize(settings, textTable, environment->GetServiceAs<Brellik::XRegistry>("GlobalRegistry"));
     };
 }
 

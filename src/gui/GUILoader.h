@@ -24,7 +24,7 @@ class GUIComponentDisplayer;
 
 namespace Brellik
 {
-class LocalRegistry;
+class XRegistry;
 }
 
 namespace Brellik::Database
@@ -46,7 +46,7 @@ public:
     // computes the default colours and hands them to the displayer; listens to the
     // registry.
     void Initialize(const Brellik::Strings::XMLElement& settings, Brellik::Database::Table* textTable,
-                    Brellik::LocalRegistry* registry);
+                    Brellik::XRegistry* registry);
     // Captions of the component and its descendants from the text table (CF_TEXT_BY_ID)
     // or their template, with placeholders substituted; bind keeps them live.
     void Translate(Component* component, bool bind);
@@ -94,7 +94,7 @@ private:
     Brellik::Strings::XMLElement SettingsElement;
     std::vector<std::unique_ptr<Brellik::Strings::XMLElement>> DescriptionList;
     Brellik::Database::Table* Table = nullptr;
-    Brellik::LocalRegistry* Registry = nullptr;
+    Brellik::XRegistry* Registry = nullptr;
     GUIComponentDisplayer* Displayer = nullptr;
     // Live text: variable -> component -> caption template, and variable ->
     // components whose caption comes from the text table.

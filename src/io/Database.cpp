@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "io/IIOStream.h"
-#include "text/TextFormat.h"
 
 #include <algorithm>
 
@@ -125,7 +124,7 @@ std::string SimpleTable::GetText(int32_t index, uint32_t set) const
 {
     const tSet* source = FindSet(set);
     if (source == nullptr || index < 0 || static_cast<size_t>(index) >= source->size())
-        return (TextFormat("Invalid Index (%1%)") % index).Str();
+        return "Invalid Index (" + std::to_string(index) + ")";
     return (*source)[static_cast<size_t>(index)];
 }
 
@@ -247,7 +246,7 @@ void SimpleTable::SaveBody(IIOStream& stream) const
 
 std::string KeyTable::KeyText(int32_t key)
 {
-    return (TextFormat("%1%") % static_cast<uint32_t>(key)).Str();
+    return std::to_string(static_cast<uint32_t>(key));
 }
 
 uint32_t KeyTable::GetCount() const

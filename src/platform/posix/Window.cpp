@@ -2,9 +2,9 @@
 // live in one process-wide list so that handles from outside can be checked.
 #include "platform/Window.h"
 
-#include "core/Log.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"
+#include "platform/Report.h"
 #include "platform/posix/WindowInternal.h"
 
 #include <SDL.h>
@@ -55,7 +55,7 @@ bool InitVideo()
         else
         {
             videoState = -1;
-            ::LogError("Window::InitVideo SDL video failed: %s", SDL_GetError());
+            Report(ReportLevel::Error, "Window::InitVideo SDL video failed: %s", SDL_GetError());
         }
     }
     return videoState == 1;
@@ -87,7 +87,7 @@ WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int 
         SDL_CreateWindow(title, x, y, clientWidth, clientHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!native)
     {
-        ::LogError("Window::CreateWindow %s", SDL_GetError());
+        Report(ReportLevel::Error, "Window::CreateWindow %s", SDL_GetError());
         return nullptr;
     }
     auto record = std::make_unique<tWindowRecord>();
@@ -105,8 +105,8 @@ WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int 
     // simply hears nothing from outside.
     std::string name = WindowListenerName(title);
     if (!window->Listener.Open(name.c_str()))
-        ::LogWarning("Window::CreateWindow no local listener \"%s\": %s", name.c_str(),
-                     window->Listener.LastError().c_str());
+        Report(ReportLevel::Warning, "Window::CreateWindow no local listener \"%s\": %s", name.c_str(),
+               window->Listener.LastError().c_str());
 
     // A new visible window is the active one.
     PostMessage(window, WM_ACTIVATE, WA_ACTIVE, 0);

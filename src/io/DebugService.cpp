@@ -1,4 +1,4 @@
-#include "core/DebugService.h"
+#include "io/DebugService.h"
 
 #include "io/AppPath.h"
 #include "io/FileStream.h"

@@ -1,4 +1,4 @@
-#include "core/DebugService.h"
+#include "io/DebugService.h"
 #include "common/LogCapture.h"
 #include "io/AppPath.h"
 
