@@ -27,6 +27,35 @@ void SetMode(GUIComponentDisplayer* displayer, int mode)
     if (displayer->Renderer != nullptr)
         displayer->Renderer->SetDrawMode(mode);
 }
+
+// The focus mark of a check box or radio button: an outline around its caption as
+// drawn in textArea, or around its box when it shows no caption (client units).
+void DrawToggleFocus(GUIComponentDisplayer* displayer, Component& toggle, int32_t x, int32_t y,
+                     const tRect& textArea, int32_t alignment, const tRect& box)
+{
+    tRect mark{box.Left - 2, box.Top - 2, box.Right + 2, box.Bottom + 2};
+    if (toggle.Font != nullptr && !toggle.Caption.empty() && (alignment & TA_MULTILINE) == 0)
+    {
+        const int32_t width = toggle.Font->TextWidth(toggle.Caption.c_str());
+        const int32_t height = toggle.Font->LineHeight();
+        int32_t left = textArea.Left;
+        if ((alignment & TA_HMASK) == TA_RIGHT)
+            left = textArea.Right - width;
+        else if ((alignment & TA_HMASK) == TA_HCENTER)
+            left = textArea.Left + (textArea.Width() - width) / 2;
+        int32_t top = textArea.Top;
+        if ((alignment & TA_VMASK) == TA_BOTTOM)
+            top = textArea.Bottom - height;
+        else if ((alignment & TA_VMASK) == TA_VCENTER)
+            top = textArea.Top + (textArea.Height() - height) / 2;
+        mark = tRect{left - 2, top, left + width + 2, top + height};
+    }
+    const tRect client{0, 0, toggle.ClientRect.Width(), toggle.ClientRect.Height()};
+    mark = tRect{std::max(mark.Left, client.Left), std::max(mark.Top, client.Top),
+                 std::min(mark.Right, client.Right), std::min(mark.Bottom, client.Bottom)};
+    if (mark.Width() > 2 && mark.Height() > 2)
+        displayer->DrawFocusRect(&toggle, x, y, mark);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -280,6 +309,22 @@ template <class Base> bool AbstractCheckBox<Base>::ProcessEvent(const ComponentE
             GenerateEvent(OET_BUTTON_CLICKED, IsChecked() ? 1 : 0);
         }
         break;
+    // Space toggles the focused box, as it does everywhere else (Tab brings the focus here).
+    case CET_KEY_DOWN:
+        if (event.Key == KEY_SPACE && !IsPushed() && IsUsable(*this))
+        {
+            GenerateEvent(OET_BUTTON_DOWN, 0);
+            Style |= BS_PUSHED;
+        }
+        break;
+    case CET_KEY_UP:
+        if (event.Key == KEY_SPACE && IsPushed() && IsUsable(*this))
+        {
+            Style ^= BS_CHECKED;
+            Style &= ~BS_PUSHED;
+            GenerateEvent(OET_BUTTON_CLICKED, IsChecked() ? 1 : 0);
+        }
+        break;
     default:
         break;
     }
@@ -301,16 +346,18 @@ void AbstractCheckBox<Base>::DisplayContent(GUIComponentDisplayer* displayer, in
     const int32_t cw = ClientRect.Width();
     const int32_t ch = ClientRect.Height();
 
+    const tRect text = right ? tRect{0, 0, cw - (box + 2 + margin), ch} : tRect{margin + box + 4, 0, cw, ch};
     if (Font != nullptr)
-    {
-        const tRect text = right ? tRect{0, 0, cw - (box + 2 + margin), ch} : tRect{margin + box + 4, 0, cw, ch};
         displayer->DrawText(this, Font, x, y, Caption, TextAlignment, Colors[8], &text);
-    }
 
     const int32_t bx = x + (right ? Width - box : margin);
     const int32_t by = y + margin;
+    if ((Flags & CF_FOCUSED) != 0)
+        DrawToggleFocus(displayer, *this, x, y, text, TextAlignment,
+                        tRect{bx - x, by - y, bx - x + box, by - y + box});
     if (skinned)
     {
+        SetMode(displayer, 6);
         displayer->DrawSection(bx, by, IsChecked() ? *checked : *unchecked, kOpaqueWhite, -1, -1, -1);
         return;
     }
@@ -432,6 +479,22 @@ template <class Base> bool AbstractRadioButton<Base>::ProcessEvent(const Compone
         }
         return result;
     }
+    // Space chooses the focused button, as it does everywhere else.
+    case CET_KEY_DOWN:
+        if (event.Key == KEY_SPACE && !IsPushed())
+        {
+            GenerateEvent(OET_BUTTON_DOWN, 0);
+            Style |= BS_PUSHED;
+        }
+        break;
+    case CET_KEY_UP:
+        if (event.Key == KEY_SPACE && IsPushed())
+        {
+            if (!IsChecked())
+                Select();
+            Style &= ~BS_PUSHED;
+        }
+        break;
     default:
         break;
     }
@@ -449,14 +512,15 @@ void AbstractRadioButton<Base>::DisplayContent(GUIComponentDisplayer* displayer,
     const bool skinned = unchecked != nullptr && checked != nullptr;
     const int32_t ch = ClientRect.Height();
     const int32_t circle = skinned ? checked->Height : std::min(ch, 20);
+    const tRect text{circle + (ch - circle) / 2 + 4, 0, ClientRect.Width(), ch};
     if (Font != nullptr)
-    {
-        const tRect text{circle + (ch - circle) / 2 + 4, 0, ClientRect.Width(), ch};
         displayer->DrawText(this, Font, x, y, Caption, 13, Colors[8], &text);
-    }
     const int32_t at = (Height - circle) / 2;
+    if ((Flags & CF_FOCUSED) != 0)
+        DrawToggleFocus(displayer, *this, x, y, text, 13, tRect{at, at, at + circle, at + circle});
     if (skinned)
     {
+        SetMode(displayer, 6);
         displayer->DrawSection(x + at, y + at, IsChecked() ? *checked : *unchecked, kOpaqueWhite, -1, -1, -1);
         return;
     }

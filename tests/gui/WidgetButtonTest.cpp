@@ -232,6 +232,64 @@ TEST(WidgetRadioButtonTest, GroupsAreSiblingsOfTheSameClass)
     EXPECT_TRUE(a->IsChecked());
 }
 
+TEST(WidgetToggleTest, FocusMarkAndSpaceKey)
+{
+    struct Case
+    {
+        const char* name;
+        GUIComponent* (*make)();
+        std::vector<intptr_t> clicks; // OET_BUTTON_CLICKED parameters after two presses of Space
+        bool checkedAfter;
+    };
+    const Case cases[] = {
+        {"check box",
+         [] { return static_cast<GUIComponent*>(new GUICheckBox(0, 100, 200, 24, 3)); },
+         {1, 0},
+         false},
+        {"radio button",
+         [] { return static_cast<GUIComponent*>(new GUIRadioButton(0, 100, 200, 24, 3)); },
+         {1},
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        WidgetFixture f;
+        GUIComponent* toggle = f.Put(c.make());
+        toggle->SetFont(f.font);
+        toggle->SetCaption("Sound");
+        toggle->Colors[18] = 0xFF000018;
+        // Caption "Sound" (40 x 20) from x 26, vertically centred: outlined 2 units wider each side.
+        const std::string top = "FillRect 24,102 44x1 FF000018";
+        const std::string left = "FillRect 24,102 1x20 FF000018";
+        f.Draw();
+        EXPECT_FALSE(f.Drew(top)) << c.name << ": no mark without the focus";
+        f.displayer.SetFocus(toggle);
+        f.Draw();
+        EXPECT_TRUE(f.Drew(top) && f.Drew(left)) << c.name << ": the focused caption is outlined";
+
+        // Without a caption the box itself is outlined.
+        toggle->SetCaption("");
+        f.Draw();
+        EXPECT_TRUE(f.Drew("FillRect 0,100 24x1 FF000018")) << c.name;
+
+        for (int press = 0; press < 2; ++press)
+        {
+            f.KeyDown(KEY_SPACE);
+            f.KeyUp(KEY_SPACE);
+        }
+        EXPECT_EQ(f.Params(OET_BUTTON_CLICKED, toggle), c.clicks) << c.name;
+        EXPECT_EQ((toggle->Style & BS_CHECKED) != 0, c.checkedAfter) << c.name;
+        EXPECT_EQ(toggle->Style & BS_PUSHED, 0u) << c.name;
+
+        // Disabled: Space does nothing.
+        f.recorder.Clear();
+        toggle->Enable(false);
+        f.KeyDown(KEY_SPACE);
+        f.KeyUp(KEY_SPACE);
+        EXPECT_TRUE(f.Types(kButtonEvents).empty()) << c.name;
+    }
+}
+
 TEST(WidgetButtonTest, RegistryNamesAndClones)
 {
     WidgetFixture f;
