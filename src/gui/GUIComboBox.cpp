@@ -278,6 +278,19 @@ COMBO_TEMPLATE void COMBO::ParseXML(Brellik::Strings::XMLElement* element, Brell
     for (const auto& child : element->Children())
         if (child->GetName() == "Item")
             AddItem(child->GetAttribute("Text"), static_cast<int32_t>(TextToInt(child->GetAttribute("Data"), 10)));
+    if (DropList == nullptr)
+        return;
+    // A choice field that shows nothing looks broken: a described combo starts on the
+    // entry its "Selected" index names ("-1" for none), or else on its first entry.
+    const int32_t count = DropList->GetItemCount();
+    int32_t chosen = DropList->GetSelection() < 0 && count > 0 ? 0 : -1;
+    if (element->HasAttribute("Selected"))
+    {
+        const int64_t wanted = TextToInt(element->GetAttribute("Selected"), 10);
+        chosen = wanted >= 0 && wanted < count ? static_cast<int32_t>(wanted) : -1;
+    }
+    if (chosen >= 0 || element->HasAttribute("Selected"))
+        SelectItem(chosen);
 }
 
 COMBO_TEMPLATE void COMBO::Update(float elapsedSeconds)

@@ -5,6 +5,7 @@
 #include "gui/GUIListBox.h"
 
 #include "gui/WidgetTestSupport.h"
+#include "text/XMLElement.h"
 
 #include <gtest/gtest.h>
 
@@ -257,5 +258,56 @@ TEST(WidgetComboBoxTest, KeyboardChoosesAndDrops)
         EXPECT_EQ(combo->DroppedDown, step.dropped) << step.key;
         EXPECT_EQ(combo->EditPart->GetCaption(), step.selected) << step.key;
         EXPECT_EQ(f.displayer.GetFocus(), combo) << step.key;
+    }
+}
+
+TEST(WidgetComboBoxTest, ADescribedComboShowsItsChoice)
+{
+    struct Case
+    {
+        const char* selected; // the "Selected" attribute, null when absent
+        int items;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {nullptr, 3, "alpha"}, // the first entry unless told otherwise
+        {"2", 3, "gamma"},     //
+        {"-1", 3, ""},         // deliberately none
+        {"9", 3, ""},          // beyond the entries: none
+        {nullptr, 0, ""},      // nothing to show
+    };
+    for (const Case& c : cases)
+    {
+        WidgetFixture f;
+        Brellik::Strings::XMLElement element("Component");
+        element.SetAttribute("Class", "Combobox");
+        for (const auto& [name, value] :
+             {std::pair{"X", "10"}, {"Y", "10"}, {"Width", "150"}, {"Height", "20"}})
+            element.SetAttribute(name, value);
+        if (c.selected != nullptr)
+            element.SetAttribute("Selected", c.selected);
+        const char* names[] = {"alpha", "beta", "gamma"};
+        for (int i = 0; i < c.items; ++i)
+        {
+            auto item = std::make_unique<Brellik::Strings::XMLElement>("Item");
+            item->SetAttribute("Text", names[i]);
+            item->SetAttribute("Data", std::to_string(10 + i));
+            element.AddChild(std::move(item));
+        }
+        auto* combo = f.Put(new GUIComboBox(10, 10, 150, 30, 11));
+        combo->SetFont(f.font);
+        combo->ParseXML(&element, nullptr);
+        const std::string label = c.selected != nullptr ? c.selected : "(none)";
+        EXPECT_EQ(combo->EditPart->GetCaption(), c.shown) << label;
+        EXPECT_EQ(combo->GetSelectedText(), c.shown) << label;
+        // The closed field draws what it shows (beside the drop button's "V").
+        f.Draw();
+        std::vector<std::string> texts;
+        for (const std::string& call : f.renderer.Matching("DrawText "))
+            if (call.find("\"V\"") == std::string::npos && call.find("\"\"") == std::string::npos)
+                texts.push_back(call);
+        EXPECT_EQ(texts.size(), *c.shown != '\0' ? 1u : 0u) << label;
+        for (const std::string& call : texts)
+            EXPECT_NE(call.find(std::string("\"") + c.shown + "\""), std::string::npos) << call;
     }
 }
