@@ -303,6 +303,9 @@ void GfxRenderer::DestroyDevice()
     for (auto& [size, texture] : scratch)
         SDL_DestroyTexture(texture);
     scratch.clear();
+    if (quadScratch != nullptr)
+        SDL_DestroyTexture(quadScratch);
+    quadScratch = nullptr;
     if (canvas != nullptr)
         SDL_DestroyTexture(canvas);
     canvas = nullptr;
@@ -695,6 +698,8 @@ void GfxRenderer::DrawQuad(const tQuadPosition positions[4], const tQuadTexCoord
         vertices[i].tex_coord =
             texCoords != nullptr ? SDL_FPoint{texCoords[i].U, texCoords[i].V} : SDL_FPoint{0.0f, 0.0f};
     }
+    if (current != nullptr && texCoords != nullptr && DrawQuadPixels(current, vertices))
+        return;
     Geometry(current, vertices);
 }
 
@@ -821,6 +826,166 @@ bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& sectio
                                                                         : SDL_BLENDMODE_NONE);
     const SDL_Rect dst{left, top, width, height};
     SDL_RenderCopy(renderer, target, nullptr, &dst);
+    return true;
+}
+
+namespace
+{
+// The whole pixels x (centre x + 0.5) where a + b * (x + 0.5) lies in [0, 1),
+// narrowed into [lo, hi].
+void NarrowSpan(double a, double b, int& lo, int& hi)
+{
+    if (b == 0.0)
+    {
+        if (!(a >= 0.0 && a < 1.0))
+            hi = lo - 1;
+        return;
+    }
+    const double zero = -a / b - 0.5, one = (1.0 - a) / b - 0.5;
+    if (b > 0.0)
+    {
+        lo = std::max(lo, static_cast<int>(std::ceil(zero)));
+        hi = std::min(hi, static_cast<int>(std::ceil(one)) - 1);
+    }
+    else
+    {
+        lo = std::max(lo, static_cast<int>(std::floor(one)) + 1);
+        hi = std::min(hi, static_cast<int>(std::floor(zero)));
+    }
+}
+} // namespace
+
+bool GfxRenderer::DrawQuadPixels(GfxTexture* texture, const SDL_Vertex v[4])
+{
+    constexpr int kQuadScratchSide = 256;
+    if (!software || texture->Sdl == nullptr || texture->Pixels.empty())
+        return false;
+    const SDL_Color colour = v[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &colour, sizeof colour) != 0)
+            return false;
+    // Only blended drawing: the pixels around the quad are then left as they are.
+    const bool blend = drawMode == 4 || (drawMode != 2 && (colour.a != 0xFF || texture->HasAlpha));
+    if (!blend)
+        return false;
+    // Corners top-left, top-right, bottom-left, bottom-right of a parallelogram, in
+    // position and in texture coordinates alike: one affine map covers the quad.
+    const double x0 = v[0].position.x, y0 = v[0].position.y;
+    const double ax = v[1].position.x - x0, ay = v[1].position.y - y0;
+    const double bx = v[2].position.x - x0, by = v[2].position.y - y0;
+    const double det = ax * by - ay * bx;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-3)
+        return false;
+    auto off = [](float p0, float p1, float p2, float p3) { return std::fabs((p0 + p3) - (p1 + p2)); };
+    if (off(v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x) > 1e-2f ||
+        off(v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y) > 1e-2f ||
+        off(v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x) > 1e-5f ||
+        off(v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y) > 1e-5f)
+        return false;
+
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    float minU = v[0].tex_coord.x, maxU = minU, minV = v[0].tex_coord.y, maxV = minV;
+    for (int i = 1; i < 4; ++i)
+    {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+        minU = std::min(minU, v[i].tex_coord.x);
+        maxU = std::max(maxU, v[i].tex_coord.x);
+        minV = std::min(minV, v[i].tex_coord.y);
+        maxV = std::max(maxV, v[i].tex_coord.y);
+    }
+    const int clipLeft = std::max(viewport.Left, 0), clipTop = std::max(viewport.Top, 0);
+    const int clipRight = std::min(viewport.Right, width), clipBottom = std::min(viewport.Bottom, height);
+    if (!(minX > -1.0e6f && maxX < 1.0e6f && minY > -1.0e6f && maxY < 1.0e6f))
+        return false;
+    const int left = std::max(static_cast<int>(std::floor(minX)), clipLeft);
+    const int top = std::max(static_cast<int>(std::floor(minY)), clipTop);
+    const int right = std::min(static_cast<int>(std::ceil(maxX)), clipRight);
+    const int bottom = std::min(static_cast<int>(std::ceil(maxY)), clipBottom);
+    if (right <= left || bottom <= top)
+        return true; // nothing of it is visible
+    const int w = right - left, h = bottom - top;
+    if (w > kQuadScratchSide || h > kQuadScratchSide)
+        return false;
+    if (quadScratch == nullptr)
+    {
+        quadScratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        kQuadScratchSide, kQuadScratchSide);
+        if (quadScratch == nullptr)
+            return false;
+        SDL_SetTextureBlendMode(quadScratch, SDL_BLENDMODE_BLEND);
+    }
+
+    // Texels picked at pixel centres: (s, t) are the place in the quad along its top
+    // and left edges (0..1), linear in the pixel position.
+    const double sx = by / det, sy = -bx / det, tx = -ay / det, ty = ax / det;
+    const double texW = texture->Width, texH = texture->Height;
+    const double u0 = v[0].tex_coord.x * texW, du1 = (v[1].tex_coord.x - v[0].tex_coord.x) * texW,
+                 du2 = (v[2].tex_coord.x - v[0].tex_coord.x) * texW;
+    const double v0 = v[0].tex_coord.y * texH, dv1 = (v[1].tex_coord.y - v[0].tex_coord.y) * texH,
+                 dv2 = (v[2].tex_coord.y - v[0].tex_coord.y) * texH;
+    // Texels within the quad's texture rectangle only.
+    auto texelRange = [](float lo, float hi, int size, int& first, int& last)
+    {
+        first = std::clamp(static_cast<int>(std::floor(static_cast<double>(lo) * size + 1e-4)), 0, size - 1);
+        last = std::clamp(static_cast<int>(std::ceil(static_cast<double>(hi) * size - 1e-4)) - 1, first,
+                          size - 1);
+    };
+    int firstU, lastU, firstV, lastV;
+    texelRange(minU, maxU, texture->Width, firstU, lastU);
+    texelRange(minV, maxV, texture->Height, firstV, lastV);
+    constexpr double kFixed = 65536.0;
+    const int32_t stepU = static_cast<int32_t>(std::lround((sx * du1 + tx * du2) * kFixed));
+    const int32_t stepV = static_cast<int32_t>(std::lround((sx * dv1 + tx * dv2) * kFixed));
+
+    void* memory = nullptr;
+    int pitch = 0;
+    const SDL_Rect area{0, 0, w, h};
+    if (SDL_LockTexture(quadScratch, &area, &memory, &pitch) != 0)
+        return false;
+    const bool white = colour.r == 0xFF && colour.g == 0xFF && colour.b == 0xFF && colour.a == 0xFF;
+    const int32_t start[4] = {colour.b << 16, colour.g << 16, colour.r << 16, colour.a << 16};
+    const int32_t still[4] = {0, 0, 0, 0};
+    litTexels.resize(static_cast<size_t>(w));
+    const uint32_t* pixels = texture->Pixels.data();
+    const size_t textureWidth = static_cast<size_t>(texture->Width);
+    for (int j = 0; j < h; ++j)
+    {
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + static_cast<size_t>(j) * pitch);
+        // s and t along this row as a + b * x, x the pixel centre relative to `left`.
+        const double py = top + j + 0.5 - y0, px = left - x0;
+        const double sa = sx * px + sy * py, ta = tx * px + ty * py;
+        int lo = 0, hi = w - 1;
+        NarrowSpan(sa, sx, lo, hi);
+        NarrowSpan(ta, tx, lo, hi);
+        if (hi < lo)
+        {
+            std::memset(out, 0, static_cast<size_t>(w) * 4);
+            continue;
+        }
+        std::memset(out, 0, static_cast<size_t>(lo) * 4);
+        std::memset(out + hi + 1, 0, static_cast<size_t>(w - 1 - hi) * 4);
+        const double s = sa + sx * (lo + 0.5), t = ta + tx * (lo + 0.5);
+        int32_t fu = static_cast<int32_t>(std::lround((u0 + s * du1 + t * du2) * kFixed));
+        int32_t fv = static_cast<int32_t>(std::lround((v0 + s * dv1 + t * dv2) * kFixed));
+        const int count = hi - lo + 1;
+        uint32_t* texels = white ? out + lo : litTexels.data();
+        for (int i = 0; i < count; ++i)
+        {
+            const int column = std::clamp(fu >> 16, firstU, lastU), row = std::clamp(fv >> 16, firstV, lastV);
+            texels[i] = pixels[static_cast<size_t>(row) * textureWidth + static_cast<size_t>(column)];
+            fu += stepU;
+            fv += stepV;
+        }
+        if (!white)
+            ModulateRow(texels, out + lo, count, start, still);
+    }
+    SDL_UnlockTexture(quadScratch);
+    const SDL_Rect dst{left, top, w, h};
+    SDL_RenderCopy(renderer, quadScratch, &area, &dst);
     return true;
 }
 

@@ -110,6 +110,11 @@ private:
     bool DrawLitPixels(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x, float y,
                        float w, float h, const uint32_t colors[4]);
     SDL_Texture* ScratchTexture(int w, int h);
+    // The software renderer's way to draw a blended textured quad of one colour whose
+    // corners make a parallelogram (a turned or scaled sprite): texels are picked per
+    // pixel here into a scratch texture, transparent outside the quad, and blended in
+    // with one copy. False when it does not apply.
+    bool DrawQuadPixels(GfxTexture* texture, const SDL_Vertex vertices[4]);
     // A picture (not a huge one) into the rectangle, turned and mirrored, with corner colours.
     void DrawTextured(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x, float y,
                       float w, float h, const uint32_t colors[4]);
@@ -126,6 +131,7 @@ private:
     // DrawLitPixels' texel columns and rows, and one row of texels, kept between draws.
     std::vector<int> litColumns, litRows;
     std::vector<uint32_t> litTexels;
+    SDL_Texture* quadScratch = nullptr; // DrawQuadPixels' target, kept between draws
     bool fullscreen = false;
     bool ttfStarted = false;
     tRect viewport;

@@ -235,6 +235,120 @@ TEST_F(GfxRendererTest, QuadsTakeTheSelectedTextureOrNone)
     EXPECT_EQ(Rgb(*shot, 81, 20), 0u);
 }
 
+TEST_F(GfxRendererTest, SeeThroughQuadsShowTheirTexelsTurnedTintedAndClipped)
+{
+    // Quarters red, green, blue and see-through.
+    constexpr uint32_t kClear = 0x00FFFFFF, kNavy = 0xFF000080;
+    XTexture* picture = UploadArgb(4, 4,
+                                   {kRed, kRed, kGreen, kGreen, kRed, kRed, kGreen, kGreen, //
+                                    kBlue, kBlue, kClear, kClear, kBlue, kBlue, kClear, kClear});
+    ASSERT_NE(picture, nullptr);
+    struct tProbe
+    {
+        int X, Y;
+        uint32_t Rgb;
+    };
+    struct tCase
+    {
+        const char* Name;
+        tQuadPosition Corners[4]; // top-left, top-right, bottom-left, bottom-right of the picture
+        uint32_t Color;
+        std::vector<tProbe> Probes;
+    };
+    const tCase cases[] = {
+        {"upright",
+         {{10, 10}, {30, 10}, {10, 30}, {30, 30}},
+         kWhite,
+         {{15, 15, 0xFF0000},
+          {25, 15, 0x00FF00},
+          {15, 25, 0x0000FF},
+          {25, 25, 0x000080},
+          {9, 15, 0x000080},
+          {30, 25, 0x000080},
+          {15, 30, 0x000080}}},
+        {"quarter turn",
+         {{50, 10}, {50, 30}, {30, 10}, {30, 30}},
+         kWhite,
+         {{45, 15, 0xFF0000}, {45, 25, 0x00FF00}, {35, 15, 0x0000FF}, {35, 25, 0x000080}}},
+        // Turned 45 degrees clockwise about (100, 60): corners at the top, right, left, bottom.
+        {"eighth turn",
+         {{100, 37.4f}, {122.6f, 60}, {77.4f, 60}, {100, 82.6f}},
+         kWhite,
+         {{100, 48, 0xFF0000},
+          {111, 60, 0x00FF00},
+          {88, 60, 0x0000FF},
+          {100, 72, 0x000080},
+          {81, 41, 0x000080},
+          {119, 79, 0x000080}}},
+        {"tinted",
+         {{10, 40}, {30, 40}, {10, 60}, {30, 60}},
+         0xFF808080,
+         {{15, 45, 0x800000}, {25, 45, 0x008000}, {15, 55, 0x000080}, {25, 55, 0x000080}}},
+        {"half see-through",
+         {{40, 40}, {60, 40}, {40, 60}, {60, 60}},
+         0x80FFFFFF,
+         {{45, 45, 0x800040}, {45, 55, 0x0000C0}}},
+        // Reaching past the right and bottom edges of the 160 x 120 picture.
+        {"clipped",
+         {{150, 110}, {170, 110}, {150, 130}, {170, 130}},
+         kWhite,
+         {{155, 115, 0xFF0000}, {159, 119, 0xFF0000}, {149, 115, 0x000080}}},
+    };
+    const tQuadTexCoord uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const tCase& c : cases)
+    {
+        Background(kNavy);
+        R().SetDrawMode(3);
+        R().SetTexture(0, picture);
+        const uint32_t colors[4] = {c.Color, c.Color, c.Color, c.Color};
+        R().DrawQuad(c.Corners, uv, colors, 0);
+        R().SetTexture(0, nullptr);
+        auto shot = Capture(R(), folder);
+        ASSERT_TRUE(shot);
+        for (const tProbe& p : c.Probes)
+            EXPECT_TRUE(Near(Rgb(*shot, p.X, p.Y), p.Rgb, 2))
+                << c.Name << " at " << p.X << "," << p.Y << ": " << Hex(Rgb(*shot, p.X, p.Y));
+    }
+}
+
+TEST_F(GfxRendererTest, SeeThroughQuadAtItsOwnSizeKeepsEveryTexelInPlace)
+{
+    // Every texel its own colour; one corner see-through.
+    std::vector<uint32_t> texels(64);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            texels[static_cast<size_t>(y * 8 + x)] = (x == 7 && y == 7 ? 0u : 0xFF000000u) |
+                                                     static_cast<uint32_t>(x * 32 << 16 | y * 32 << 8 | 0x40);
+    XTexture* picture = UploadArgb(8, 8, texels);
+    ASSERT_NE(picture, nullptr);
+    const tQuadPosition corners[4] = {{20, 20}, {28, 20}, {20, 28}, {28, 28}};
+    for (const bool mirrored : {false, true})
+    {
+        Background(0xFF000000);
+        R().SetDrawMode(3);
+        R().SetTexture(0, picture);
+        const float left = mirrored ? 1.0f : 0.0f, right = 1.0f - left;
+        const tQuadTexCoord uv[4] = {{left, 0}, {right, 0}, {left, 1}, {right, 1}};
+        const uint32_t white[4] = {kWhite, kWhite, kWhite, kWhite};
+        R().DrawQuad(corners, uv, white, 0);
+        R().SetTexture(0, nullptr);
+        auto shot = Capture(R(), folder);
+        ASSERT_TRUE(shot);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+            {
+                const int tx = mirrored ? 7 - x : x;
+                const uint32_t texel = texels[static_cast<size_t>(y * 8 + tx)];
+                const uint32_t expected = texel >> 24 == 0 ? 0u : texel & 0xFFFFFF;
+                EXPECT_EQ(Rgb(*shot, 20 + x, 20 + y), expected)
+                    << (mirrored ? "mirrored " : "") << "pixel " << x << "," << y;
+            }
+        EXPECT_EQ(Rgb(*shot, 19, 20), 0u);
+        EXPECT_EQ(Rgb(*shot, 28, 27), 0u);
+        EXPECT_EQ(Rgb(*shot, 27, 28), 0u);
+    }
+}
+
 TEST_F(GfxRendererTest, QuarterTurnedSectionTakesItsSizeSwapped)
 {
     // 4 x 2 pixels; turned a quarter it covers 2 x 4.
