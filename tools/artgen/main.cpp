@@ -187,7 +187,7 @@ bool WriteProject(const std::string& path, const std::vector<tSection>& sections
     // Text colours read against their backgrounds (contrast at least 4.5 : 1).
     x +=
         " Color.BTNFACE=\"FF261F2E\" Color.BTNTEXT=\"FFE8DCC8\" Color.WINDOW=\"FF1A1620\""
-        " Color.WINDOWTEXT=\"FFE8DCC8\" Color.HIGHLIGHT=\"FF7A4FA8\" Color.HIGHLIGHTTEXT=\"FFFFFFFF\""
+        " Color.WINDOWTEXT=\"FFE8DCC8\" Color.HIGHLIGHT=\"FF8C5FBE\" Color.HIGHLIGHTTEXT=\"FFFFFFFF\""
         " Color.BTNHIGHLIGHT=\"FFFFF4DC\" Color.GRAYTEXT=\"FF9C92A4\" Color.INFOBK=\"FF3A2F4A\""
         " Color.INFOTEXT=\"FFF6EEDC\" Color.CURSOR=\"FFF6EEDC\" Color.ACTIVECAPTION=\"FF5A3A80\""
         " Color.GRADIENTACTIVECAPTION=\"FF2E2240\" Color.CAPTIONTEXT=\"FFFFFFFF\" Color.HOTLIGHT=\"FF46385E\""
