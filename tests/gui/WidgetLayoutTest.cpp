@@ -6,6 +6,7 @@
 #include "gui/GUIDescriptionBuilder.h"
 #include "gui/GUILoader.h"
 
+#include "common/ColorContrast.h"
 #include "core/Environment.h"
 #include "gui/GUITestSupport.h"
 #include "gui/WidgetTestSupport.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -115,24 +115,6 @@ std::vector<std::string> LayoutFaults(Component* root)
     }
     return faults;
 }
-
-double Luminance(uint32_t argb)
-{
-    double sum = 0.0;
-    const double weights[3] = {0.2126, 0.7152, 0.0722};
-    for (int i = 0; i < 3; ++i)
-    {
-        const double c = ((argb >> (16 - 8 * i)) & 0xFF) / 255.0;
-        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-    }
-    return sum;
-}
-
-double Contrast(uint32_t a, uint32_t b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 } // namespace
 
 TEST(WidgetLayoutTest, EveryDescriptionFitsTheSkin)
@@ -183,7 +165,8 @@ TEST(WidgetLayoutTest, CaptionsReadAgainstTheirBackgrounds)
     };
     for (const Pair& pair : pairs)
     {
-        const double ratio = Contrast(p.loader.DefaultColors[pair.text], p.loader.DefaultColors[pair.back]);
+        const double ratio =
+            ColorContrast::Ratio(p.loader.DefaultColors[pair.text], p.loader.DefaultColors[pair.back]);
         EXPECT_GE(ratio, 4.5) << pair.what;
     }
 }
