@@ -434,6 +434,7 @@ int CXFrameApp::Run()
             m_RenderFrame.PixelFormat = m_Settings.PixelFormat;
         m_RenderFrame.Fullscreen = m_Settings.Fullscreen;
     }
+    ApplyStoredWindowSize();
 
     for (const std::string& argument : m_Arguments)
         if (argument.rfind("/log:", 0) == 0 || argument.rfind("/logtofile:", 0) == 0)
@@ -570,6 +571,7 @@ void CXFrameApp::ShutDown()
     event.Type = FrameShuttingDown;
     SendEvent(event);
 
+    RememberWindowSize();
     m_Settings.ClientWidth = m_RenderFrame.Width;
     m_Settings.ClientHeight = m_RenderFrame.Height;
     m_Settings.PixelFormat = m_RenderFrame.PixelFormat;
@@ -736,6 +738,35 @@ void CXFrameApp::OnWindowSized()
     SendEvent(event);
 }
 
+void CXFrameApp::RememberWindowSize()
+{
+    if (!m_MainWindow.m_hWnd || (m_pRenderer && m_pRenderer->IsFullscreen()))
+        return;
+    int width = 0, height = 0;
+    if (Platform::GetClientSize(m_MainWindow.m_hWnd, width, height) && width > 0 && height > 0)
+    {
+        m_Settings.WindowWidth = width;
+        m_Settings.WindowHeight = height;
+    }
+}
+
+void CXFrameApp::ApplyStoredWindowSize()
+{
+    int screenWidth = 0, screenHeight = 0;
+    Platform::GetScreenSize(screenWidth, screenHeight);
+    int32_t width = 0, height = 0;
+    if (!StoredWindowSize(m_Settings, screenWidth, screenHeight, width, height))
+    {
+        // Not written back either: the next shut-down stores the real size.
+        m_Settings.WindowWidth = 0;
+        m_Settings.WindowHeight = 0;
+        return;
+    }
+    if (m_MainWindow.m_hWnd)
+        Platform::SetWindowPosition(m_MainWindow.m_hWnd, (screenWidth - width) / 2,
+                                    (screenHeight - height) / 2, width, height);
+}
+
 void CXFrameApp::HandleCopyData(const Platform::tCopyData* data)
 {
     if (!data || !data->lpData || data->cbData == 0)
@@ -876,10 +907,18 @@ void CXFrameApp::SetDisplayMode(int width, int height, int depth)
     }
     else if (m_MainWindow.m_hWnd)
     {
+        // The picture is letterboxed in the window: a window size the player chose
+        // stays, only without one does the window take the picture's size.
+        int windowWidth = width, windowHeight = height;
+        if (m_Settings.WindowWidth > 0 && m_Settings.WindowHeight > 0)
+        {
+            windowWidth = m_Settings.WindowWidth;
+            windowHeight = m_Settings.WindowHeight;
+        }
         int screenWidth = 0, screenHeight = 0;
         Platform::GetScreenSize(screenWidth, screenHeight);
-        Platform::SetWindowPosition(m_MainWindow.m_hWnd, (screenWidth - width) / 2,
-                                    (screenHeight - height) / 2, width, height);
+        Platform::SetWindowPosition(m_MainWindow.m_hWnd, (screenWidth - windowWidth) / 2,
+                                    (screenHeight - windowHeight) / 2, windowWidth, windowHeight);
     }
     m_RenderFrame.Width = width;
     m_RenderFrame.Height = height;
@@ -889,6 +928,8 @@ void CXFrameApp::ToggleFullscreen()
 {
     if (!m_pRenderer)
         return;
+    // Leaving the window: its size is what coming back (or the next start) restores.
+    RememberWindowSize();
     tXFrameEvent before;
     before.Type = FrameBeforeModeSwitch;
     SendEvent(before);

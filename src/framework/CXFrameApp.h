@@ -271,6 +271,12 @@ protected:
     void DrawSplash();
     void OnEnvironment(int kind, const std::string& name, const std::string& text, IService* service);
     void OnWindowSized();
+    // The window's client size into the settings while it is a window (in full
+    // screen the size from before stays), so that the next start opens it alike.
+    void RememberWindowSize();
+    // The stored window size if it is one to use on this screen, else none (0 x 0)
+    // and the window keeps its default size; then the window is given it.
+    void ApplyStoredWindowSize();
     void HandleCopyData(const Platform::tCopyData* data);
     void ReleaseRenderer();
     // Initialises the loaded renderer on the main window at the render frame's size,

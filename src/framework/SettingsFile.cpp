@@ -131,6 +131,14 @@ void PutString(std::string& out, const std::string& text)
     out += text;
 }
 
+void PutChunk(std::string& out, uint16_t id, const std::string& payload)
+{
+    out.push_back(char(id & 0xFF));
+    out.push_back(char(id >> 8));
+    PutU32(out, static_cast<uint32_t>(payload.size()));
+    out += payload;
+}
+
 // Reads up to length payload bytes, never reserving more than the stream delivers.
 std::vector<uint8_t> ReadPayload(IIOStream& stream, uint32_t length)
 {
@@ -157,7 +165,58 @@ std::vector<uint8_t> ReadPayload(IIOStream& stream, uint32_t length)
     }
     return payload;
 }
+// One chunk header; false when fewer than its six bytes are left.
+bool ReadChunkHeader(IIOStream& stream, uint16_t& id, uint32_t& length)
+{
+    uint8_t header[ChunkHeaderSize];
+    if (stream.Read(header, ChunkHeaderSize) != ChunkHeaderSize)
+        return false;
+    id = static_cast<uint16_t>(header[0] | header[1] << 8);
+    length = uint32_t(header[2]) | uint32_t(header[3]) << 8 | uint32_t(header[4]) << 16 |
+             uint32_t(header[5]) << 24;
+    return true;
+}
+
+// The window size from the chunks after the settings, skipping chunks of other ids;
+// 0 x 0 when none holds it whole. Bytes after its two fields are room for later ones.
+void ReadWindowSize(IIOStream& stream, tFrameSettings& settings)
+{
+    settings.WindowWidth = 0;
+    settings.WindowHeight = 0;
+    uint16_t id = 0;
+    uint32_t length = 0;
+    while (ReadChunkHeader(stream, id, length))
+    {
+        const std::vector<uint8_t> payload = ReadPayload(stream, length);
+        if (payload.size() < length)
+            return; // cut off: the file ends here
+        if (id != WindowSizeChunkId)
+            continue;
+        PayloadReader in(payload);
+        int32_t width = 0, height = 0;
+        if (in.I32(width) && in.I32(height))
+        {
+            settings.WindowWidth = width;
+            settings.WindowHeight = height;
+        }
+        return;
+    }
+}
 } // namespace
+
+bool StoredWindowSize(const tFrameSettings& settings, int screenWidth, int screenHeight, int32_t& width,
+                      int32_t& height)
+{
+    const int32_t w = settings.WindowWidth;
+    const int32_t h = settings.WindowHeight;
+    if (w < MinClientWidth || w > MaxClientWidth || h < MinClientHeight || h > MaxClientHeight)
+        return false;
+    if ((screenWidth > 0 && w > screenWidth) || (screenHeight > 0 && h > screenHeight))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 bool StoredClientSize(const tFrameSettings& settings, int32_t& width, int32_t& height)
 {
@@ -212,6 +271,7 @@ bool ReadSettings(IIOStream& stream, tFrameSettings& settings, std::string* prob
     const std::string why = ParsePayload(payload, parsed);
     if (!why.empty())
         return refuse(why);
+    ReadWindowSize(stream, parsed);
     settings = std::move(parsed);
     return true;
 }
@@ -250,10 +310,14 @@ std::string SettingsToBytes(const tFrameSettings& settings)
     PutU32(payload, settings.StoredFlag ? 1u : 0u);
 
     std::string bytes;
-    bytes.push_back(char(SettingsChunkId & 0xFF));
-    bytes.push_back(char(SettingsChunkId >> 8));
-    PutU32(bytes, static_cast<uint32_t>(payload.size()));
-    bytes += payload;
+    PutChunk(bytes, SettingsChunkId, payload);
+    if (settings.WindowWidth > 0 && settings.WindowHeight > 0)
+    {
+        std::string window;
+        PutU32(window, static_cast<uint32_t>(settings.WindowWidth));
+        PutU32(window, static_cast<uint32_t>(settings.WindowHeight));
+        PutChunk(bytes, WindowSizeChunkId, window);
+    }
     return bytes;
 }
 

@@ -10,6 +10,14 @@
 // early, states a count or length it does not hold, binds an index twice or outside
 // 0..MaxKeyBindings-1, or names a library by anything but a plain file name is
 // damaged: it is refused whole, so that no value silently becomes 0.
+//
+// The window's own client size (the picture above keeps the game's size and is
+// letterboxed in it) follows in a chunk 0xF101 of its own after the first:
+//   i32 window client width, i32 window client height
+// so that the first chunk stays exactly what every reader of the file expects; those
+// read the one chunk and stop. It is written only when there is a size to keep, and
+// is optional on reading: a missing, cut or foreign chunk leaves no size stored,
+// and nothing in it makes the settings before it damaged.
 #pragma once
 
 #include "framework/interfaces/KeyBindings.h"
@@ -28,6 +36,7 @@ class LocalRegistry;
 namespace Brellik::Gamebase
 {
 inline constexpr uint16_t SettingsChunkId = 0xF100;
+inline constexpr uint16_t WindowSizeChunkId = 0xF101;
 inline constexpr const char* SettingsFileName = "vantor.cfg";
 inline constexpr int DefaultFXVolume = 100;
 inline constexpr int DefaultMusicVolume = 80;
@@ -61,12 +70,16 @@ struct tFrameSettings
     int32_t PixelFormat = 0;
     bool Fullscreen = false;
     bool StoredFlag = false; // kept in the file, read by nothing else
+    // The window's client size the player left; 0 when none is stored.
+    int32_t WindowWidth = 0;
+    int32_t WindowHeight = 0;
 };
 
 // Clears the bindings and sets the volumes to 100 and 80, then reads one chunk. A
 // missing chunk, one with another id or a damaged one returns false, says why in
 // `problem` (when given) and leaves those defaults (the other fields untouched).
 // Nothing is allocated beyond the bytes actually read. Volumes are clamped to 0..100.
+// On success the window size is that of the chunk after, 0 x 0 without one.
 bool ReadSettings(IIOStream& stream, tFrameSettings& settings, std::string* problem = nullptr);
 
 // ReadSettings, then on success "FX.Volume" and "Music.Volume" set in the registry
@@ -78,14 +91,22 @@ bool LoadSettings(IIOStream& stream, tFrameSettings& settings, LocalRegistry* re
 // stored (a width or height of 0 or below), which keeps the window's own size.
 bool StoredClientSize(const tFrameSettings& settings, int32_t& width, int32_t& height);
 
+// The stored window size when it is one to open a window with: within
+// MinClient..MaxClient and, when the screen's size is known (above 0), no larger than
+// the screen. False otherwise (none stored, zero, negative, tiny or huge), and the
+// window keeps its default size.
+bool StoredWindowSize(const tFrameSettings& settings, int screenWidth, int screenHeight, int32_t& width,
+                      int32_t& height);
+
 // True for an empty name (the default library) and a plain file name: no folder
 // separators or drive colon, not "." or "..", no control characters, not too long.
 bool IsPlainLibraryName(const std::string& name);
 
-// Writes the one chunk; false when the stream took fewer bytes.
+// Writes the settings chunk and, when a window size is kept, the window's chunk;
+// false when the stream took fewer bytes.
 bool WriteSettings(IIOStream& stream, const tFrameSettings& settings);
 
-// The chunk's exact bytes (header included).
+// The file's exact bytes (chunk headers included).
 std::string SettingsToBytes(const tFrameSettings& settings);
 
 // Opens the file and hands it to `load`, which fills `problem` when it refuses the

@@ -4,11 +4,11 @@
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "framework/CXFrameApp.h"
-#include "gui/GUIComponentDisplayer.h"
 #include "framework/RecordingRenderer.h"
 #include "framework/interfaces/XInput.h"
 #include "framework/interfaces/XNullMusic.h"
 #include "framework/interfaces/XNullSound.h"
+#include "gui/GUIComponentDisplayer.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"
@@ -453,6 +453,87 @@ TEST(MainLoop, TheStoredWindowSizeIsAppliedWithinBounds)
         EXPECT_EQ(written.ClientWidth, c.expectedWidth);
         EXPECT_EQ(written.ClientHeight, c.expectedHeight);
         EXPECT_EQ(written.PixelFormat, c.expectedFormat);
+    }
+}
+
+namespace
+{
+// A run that notes the main window's client size as the platform reports it on the
+// first frame and then, when asked, resizes the window as a player would.
+class WindowSizeRunApp : public SettingsRunApp
+{
+public:
+    using SettingsRunApp::SettingsRunApp;
+    void UpdateFrame(float elapsedSeconds) override
+    {
+        if (Updates.empty())
+        {
+            Platform::GetClientSize(MainWindow().m_hWnd, FirstWidth, FirstHeight);
+            if (ResizeTo.first > 0)
+                Platform::SetWindowPosition(MainWindow().m_hWnd, 0, 0, ResizeTo.first, ResizeTo.second);
+        }
+        TestApp::UpdateFrame(elapsedSeconds);
+    }
+    std::string WrittenBytes() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::pair<int, int> ResizeTo{0, 0};
+    int FirstWidth = 0;
+    int FirstHeight = 0;
+};
+} // namespace
+
+// The picture stays the game's size (letterboxed); the window's own size is what
+// the player left it at, and the next start opens it so.
+TEST(MainLoop, TheWindowSizeThePlayerLeavesIsTheNextStartsSize)
+{
+    std::string written;
+    {
+        WindowSizeRunApp first(Brellik::Gamebase::SettingsToBytes(StoredSettings()));
+        first.ResizeTo = {1000, 700};
+        EXPECT_EQ(first.RunFrames(), 0);
+        EXPECT_EQ(first.FirstWidth, 800);
+        const tFrameSettings settings = first.Written();
+        EXPECT_EQ(settings.WindowWidth, 1000);
+        EXPECT_EQ(settings.WindowHeight, 700);
+        EXPECT_EQ(settings.ClientWidth, 1024); // the picture's size, as stored
+        EXPECT_EQ(settings.ClientHeight, 768);
+        written = first.WrittenBytes();
+    }
+    WindowSizeRunApp second(written);
+    EXPECT_EQ(second.RunFrames(), 0);
+    EXPECT_EQ(second.FirstWidth, 1000);
+    EXPECT_EQ(second.FirstHeight, 700);
+    EXPECT_EQ(second.Written().WindowWidth, 1000);
+}
+
+// A stored window size that cannot be used opens the window at its default size,
+// and that size is what is written back.
+TEST(MainLoop, ABadStoredWindowSizeFallsBackToTheDefault)
+{
+    const std::pair<int32_t, int32_t> cases[] = {
+        {0, 0}, {-1000, 700}, {1000, 0}, {100, 50}, {100000, 100000}, {4000, 3000}, // beyond the screen
+    };
+    for (const auto& [width, height] : cases)
+    {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        // Written by hand: the writer leaves out sizes of 0 and below.
+        std::string bytes = Brellik::Gamebase::SettingsToBytes(StoredSettings());
+        bytes += std::string("\x01\xF1\x08\0\0\0", 6);
+        for (int32_t v : {width, height})
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+        WindowSizeRunApp app(bytes);
+        EXPECT_EQ(app.RunFrames(), 0);
+        EXPECT_EQ(app.FirstWidth, 800);
+        EXPECT_EQ(app.FirstHeight, 600);
+        const tFrameSettings written = app.Written();
+        EXPECT_EQ(written.WindowWidth, 800);
+        EXPECT_EQ(written.WindowHeight, 600);
+        EXPECT_EQ(written.FXVolume, 40); // the rest of the file holds
     }
 }
 

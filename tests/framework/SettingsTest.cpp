@@ -431,6 +431,92 @@ TEST(SettingsFile, StoredClientSizeIsKeptWithinBounds)
     }
 }
 
+// The window's size rides in a chunk of its own after the settings: the first
+// chunk stays byte for byte what readers of the file expect, and a file without
+// the window's chunk, or with a damaged one, still loads.
+TEST(SettingsFile, WindowSizeFollowsInAChunkOfItsOwn)
+{
+    tFrameSettings withWindow = Sample();
+    withWindow.WindowWidth = 1000;
+    withWindow.WindowHeight = 700;
+    auto chunk = [](int id, const std::string& payload) {
+        return Bytes({id & 0xFF, id >> 8}) + U32(static_cast<uint32_t>(payload.size())) + payload;
+    };
+    const std::string settings = SettingsToBytes(Sample());
+    EXPECT_EQ(SettingsToBytes(withWindow), settings + chunk(0xF101, U32(1000) + U32(700)));
+
+    struct Case
+    {
+        const char* what;
+        std::string after; // bytes after the settings chunk
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {"a file written before the window's size was kept", "", 0, 0},
+        {"the window's chunk", chunk(0xF101, U32(1000) + U32(700)), 1000, 700},
+        {"after a chunk of another id", chunk(0xF1FF, "abc") + chunk(0xF101, U32(640) + U32(480)), 640, 480},
+        {"later fields in the window's chunk", chunk(0xF101, U32(1000) + U32(700) + U32(9)), 1000, 700},
+        {"stored as it was, judged on use", chunk(0xF101, U32(0xFFFFFC18) + U32(0)), -1000, 0},
+        {"the width alone", chunk(0xF101, U32(1000)), 0, 0},
+        {"declared longer than the file", Bytes({0x01, 0xF1}) + U32(8) + U32(1000), 0, 0},
+        {"junk shorter than a chunk header", "junk", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tFrameSettings loaded;
+        loaded.WindowWidth = 5; // what the file says replaces it
+        std::string problem;
+        MemoryStream stream;
+        const std::string bytes = settings + c.after;
+        stream.Open(bytes.data(), static_cast<uint32_t>(bytes.size()), IIOStream::OpenRead);
+        ASSERT_TRUE(ReadSettings(stream, loaded, &problem)) << problem;
+        ExpectSame(loaded, Sample());
+        EXPECT_EQ(loaded.WindowWidth, c.width);
+        EXPECT_EQ(loaded.WindowHeight, c.height);
+    }
+
+    // A refused file leaves the window's size alone, as the other display fields.
+    tFrameSettings refused;
+    refused.WindowWidth = 1000;
+    EXPECT_FALSE(ReadFrom(Chunk(U32(0xFFFFFFFF)) + chunk(0xF101, U32(640) + U32(480)), refused));
+    EXPECT_EQ(refused.WindowWidth, 1000);
+}
+
+TEST(SettingsFile, AStoredWindowSizeOutsideTheScreenOrTheBoundsIsNone)
+{
+    struct Case
+    {
+        int32_t width, height;
+        int screenWidth, screenHeight;
+        bool used;
+    };
+    const Case cases[] = {
+        {1000, 700, 1024, 768, true},
+        {1024, 768, 1024, 768, true},
+        {MinClientWidth, MinClientHeight, 0, 0, true},
+        {1600, 1200, 0, 0, true}, // the screen unknown: the bounds alone
+        {1600, 1200, 1024, 768, false},
+        {0, 0, 1024, 768, false},
+        {-1000, 700, 1024, 768, false},
+        {1000, -700, 1024, 768, false},
+        {MinClientWidth - 1, 700, 1024, 768, false},
+        {100000, 100000, 0, 0, false},
+        {INT32_MIN, INT32_MAX, 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        tFrameSettings s;
+        s.WindowWidth = c.width;
+        s.WindowHeight = c.height;
+        int32_t width = -1, height = -1;
+        EXPECT_EQ(StoredWindowSize(s, c.screenWidth, c.screenHeight, width, height), c.used)
+            << c.width << " x " << c.height;
+        EXPECT_EQ(width, c.used ? c.width : -1);
+        EXPECT_EQ(height, c.used ? c.height : -1);
+    }
+}
+
 // Seeded mutations of a valid file: whatever loads is bounded by the bytes given.
 TEST(SettingsFile, MutatedFilesStayWithinTheirBytes)
 {
