@@ -184,10 +184,25 @@ private:
     // Every cell's picture from the catalogue again, after it was rebuilt.
     void RefreshTilePictures();
     void LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g, float b);
+    // A ray's direction at the angle w (degrees), worked out once per angle and kept.
+    struct tRayDirection
+    {
+        uint32_t Key; // the bits of w; a NaN pattern while empty
+        float Cos, Sin, UnitX, UnitY;
+        int32_t StepX, StepY;   // the way the ray walks through columns and rows
+        float AcrossX, AcrossY; // ray length per column and per row crossed
+        float ColumnDy, RowDx;  // the end point's move per column (minus) and per row
+    };
+    const tRayDirection& RayDirection(float w);
+    // CastLight's rays from the source cell (sx, sy) through the angles.
+    template <bool Wraps, bool Dissolve>
+    void CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, float px, float py, float radius,
+                  float r, float g, float b);
 
     // Per-cell stamps of the lit set of CastLight (one stamp per cast).
     std::unique_ptr<uint32_t[]> litStamp;
     int64_t litStampCells = 0;
     uint32_t castStamp = 0;
+    std::unique_ptr<tRayDirection[]> rayDirections;
     uint32_t catalogueGeneration; // of the catalogue the cells' pictures came from
 };

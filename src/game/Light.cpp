@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -28,12 +33,14 @@ int32_t CameraPixel(float value)
     return static_cast<int32_t>(value);
 }
 
+#if !defined(__SSE2__)
 uint32_t CornerColor(float r, float g, float b, float shadeR, float shadeG, float shadeB)
 {
     return 0xFF000000u + static_cast<uint32_t>(static_cast<int32_t>(r * 255.0f * shadeR)) * 65536u +
            static_cast<uint32_t>(static_cast<int32_t>(g * 255.0f * shadeG)) * 256u +
            static_cast<uint32_t>(static_cast<int32_t>(b * 255.0f * shadeB));
 }
+#endif
 
 // Solid tiles stop rays, except water, which only stops walkers.
 bool StopsRay(int32_t type)
@@ -47,11 +54,13 @@ bool StopsRay(int32_t type)
     }
 }
 
+#if !defined(__SSE2__)
 float Clamp01(float value)
 {
     // NaN becomes 0 as well.
     return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
+#endif
 } // namespace
 
 void Level::ComputeLight()
@@ -150,6 +159,28 @@ void Level::ComputeLight()
 
             if (topLeft == nullptr)
                 continue;
+#if defined(__SSE2__)
+            // Clamp01 and CornerColor on the four corners at once, with the same operations.
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f);
+            auto clamp = [&](float* light)
+            {
+                const __m128 value = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(light), zero), one);
+                _mm_storeu_ps(light, value);
+                return value;
+            };
+            const __m128i red = _mm_cvttps_epi32(
+                _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightR), full), _mm_loadu_ps(topLeft->ShadeR)));
+            const __m128i green = _mm_cvttps_epi32(
+                _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightG), full), _mm_loadu_ps(topLeft->ShadeG)));
+            const __m128i blue = _mm_cvttps_epi32(
+                _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightB), full), _mm_loadu_ps(topLeft->ShadeB)));
+            const __m128i color =
+                _mm_add_epi32(_mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(0xFF000000u)),
+                                                          _mm_slli_epi32(red, 16)),
+                                            _mm_slli_epi32(green, 8)),
+                              blue);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(topLeft->Color), color);
+#else
             for (int corner = 0; corner < 4; ++corner)
             {
                 topLeft->LightR[corner] = Clamp01(topLeft->LightR[corner]);
@@ -159,6 +190,7 @@ void Level::ComputeLight()
                     CornerColor(topLeft->LightR[corner], topLeft->LightG[corner], topLeft->LightB[corner],
                                 topLeft->ShadeR[corner], topLeft->ShadeG[corner], topLeft->ShadeB[corner]);
             }
+#endif
         }
 }
 
@@ -167,6 +199,18 @@ void Level::LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, f
 {
     const float left = kTile * static_cast<float>(tx);
     const float top = kTile * static_cast<float>(ty);
+#if defined(__SSE2__)
+    // The four corners at once, with the same operations in the same order.
+    const __m128 dx = _mm_sub_ps(_mm_setr_ps(left, left + 39.0f, left, left + 39.0f), _mm_set1_ps(px));
+    const __m128 dy = _mm_sub_ps(_mm_setr_ps(top, top, top + 39.0f, top + 39.0f), _mm_set1_ps(py));
+    const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    const __m128 reach = _mm_set1_ps(radius);
+    // min(radius, distance) picks as std::min(distance, radius) does.
+    const __m128 t = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_div_ps(_mm_min_ps(reach, distance), reach));
+    _mm_storeu_ps(cell.LightR, _mm_add_ps(_mm_loadu_ps(cell.LightR), _mm_mul_ps(t, _mm_set1_ps(r))));
+    _mm_storeu_ps(cell.LightG, _mm_add_ps(_mm_loadu_ps(cell.LightG), _mm_mul_ps(t, _mm_set1_ps(g))));
+    _mm_storeu_ps(cell.LightB, _mm_add_ps(_mm_loadu_ps(cell.LightB), _mm_mul_ps(t, _mm_set1_ps(b))));
+#else
     const float cornerX[4] = {left, left + 39.0f, left, left + 39.0f};
     const float cornerY[4] = {top, top, top + 39.0f, top + 39.0f};
     for (int corner = 0; corner < 4; ++corner)
@@ -179,6 +223,40 @@ void Level::LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, f
         cell.LightG[corner] += t * g;
         cell.LightB[corner] += t * b;
     }
+#endif
+}
+
+const Level::tRayDirection& Level::RayDirection(float w)
+{
+    constexpr int kBits = 10;
+    constexpr uint32_t kEmpty = 0x7FC00001u; // a NaN: no angle has these bits
+    if (!rayDirections)
+    {
+        rayDirections.reset(new tRayDirection[size_t{1} << kBits]);
+        for (size_t i = 0; i < (size_t{1} << kBits); ++i)
+            rayDirections[i].Key = kEmpty;
+    }
+    uint32_t bits;
+    std::memcpy(&bits, &w, sizeof bits);
+    tRayDirection& slot = rayDirections[(bits * 2654435761u) >> (32 - kBits)];
+    if (slot.Key != bits)
+    {
+        const float angle = w * kPi / 180.0f;
+        slot.Cos = std::cos(angle);
+        slot.Sin = std::sin(angle);
+        const float c = slot.Cos;
+        const float s = -slot.Sin;
+        slot.UnitX = std::sqrt(s * s / (c * c) + 1.0f);
+        slot.UnitY = std::sqrt(c * c / (s * s) + 1.0f);
+        slot.StepX = c < 0.0f ? -1 : 1;
+        slot.StepY = s < 0.0f ? -1 : 1;
+        slot.AcrossX = kTile * slot.UnitX;
+        slot.AcrossY = kTile * slot.UnitY;
+        slot.ColumnDy = kTile * slot.Sin;
+        slot.RowDx = kTile * slot.Cos;
+        slot.Key = bits;
+    }
+    return slot;
 }
 
 void Level::CastLight(float fromAngle, float toAngle, float px, float py, float radius, bool dissolve, float r,
@@ -223,65 +301,85 @@ void Level::CastLight(float fromAngle, float toAngle, float px, float py, float 
         litStamp[source - Tiles.get()] = castStamp;
         LightCell(*source, sx, sy, px, py, radius, r, g, b);
     }
+    // The common case (no wrapping, no sceptre) without its tests in every step.
     const bool wraps = WrapX || WrapY;
-    uint32_t* const stamps = litStamp.get();
+    if (wraps)
+    {
+        if (dissolve)
+            CastRays<true, true>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+        else
+            CastRays<true, false>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+    }
+    else if (dissolve)
+        CastRays<false, true>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+    else
+        CastRays<false, false>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+}
 
+template <bool Wraps, bool Dissolve>
+void Level::CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, float px, float py, float radius,
+                     float r, float g, float b)
+{
+    uint32_t* const stamps = litStamp.get();
+    const uint32_t stamp = castStamp;
     const float reach = radius + 100.0f;
     const float reachSquared = reach * reach;
     float w = fromAngle;
     while (w <= toAngle)
     {
-        const float angle = w * kPi / 180.0f;
-        const float cosW = std::cos(angle);
-        const float sinW = std::sin(angle);
-        const float c = cosW;
-        const float s = -sinW;
-        const float unitX = std::sqrt(s * s / (c * c) + 1.0f);
-        const float unitY = std::sqrt(c * c / (s * s) + 1.0f);
+        const tRayDirection& direction = RayDirection(w);
+        const float unitX = direction.UnitX;
+        const float unitY = direction.UnitY;
 
         int32_t tx = sx;
         int32_t ty = sy;
-        const int32_t stepX = c < 0.0f ? -1 : 1;
-        const int32_t stepY = s < 0.0f ? -1 : 1;
-        float tmx = (c < 0.0f ? px - kTile * static_cast<float>(tx) : kTile * static_cast<float>(tx) + kTile - px) *
-                    unitX;
-        float tmy = (s < 0.0f ? py - kTile * static_cast<float>(ty) : kTile * static_cast<float>(ty) + kTile - py) *
-                    unitY;
+        const int32_t stepX = direction.StepX;
+        const int32_t stepY = direction.StepY;
+        float tmx =
+            (stepX < 0 ? px - kTile * static_cast<float>(tx) : kTile * static_cast<float>(tx) + kTile - px) *
+            unitX;
+        float tmy =
+            (stepY < 0 ? py - kTile * static_cast<float>(ty) : kTile * static_cast<float>(ty) + kTile - py) *
+            unitY;
         float qx = px + static_cast<float>(stepX) * tmx;
         float qy = py + static_cast<float>(stepY) * tmy;
+        const float acrossX = direction.AcrossX, acrossY = direction.AcrossY;
+        const float xStepQx = kTile * static_cast<float>(stepX), xStepQy = direction.ColumnDy;
+        const float yStepQx = direction.RowDx, yStepQy = kTile * static_cast<float>(stepY);
 
         for (;;)
         {
             if (tmy > tmx)
             {
                 tx += stepX;
-                tmx += kTile * unitX;
-                qx += kTile * static_cast<float>(stepX);
-                qy -= kTile * sinW;
+                tmx += acrossX;
+                qx += xStepQx;
+                qy -= xStepQy;
             }
             else
             {
                 ty += stepY;
-                tmy += kTile * unitY;
-                qx += kTile * cosW;
-                qy += kTile * static_cast<float>(stepY);
+                tmy += acrossY;
+                qx += yStepQx;
+                qy += yStepQy;
             }
             const float ddx = qx - px;
             const float ddy = qy - py;
             const float distanceSquared = ddx * ddx + ddy * ddy;
-            if (dissolve)
+            if constexpr (Dissolve)
                 DissolveLightableWall(tx, ty);
 
             // The cell: outside the grid it blocks and takes no light.
             tTile* cell;
             int64_t index = 0;
-            if (wraps)
+            if constexpr (Wraps)
             {
                 cell = Cell(tx, ty);
                 if (cell != nullptr)
                     index = cell - Tiles.get();
             }
-            else if (tx >= 0 && ty >= 0 && tx < Width && ty < Height)
+            else if (static_cast<uint32_t>(tx) < static_cast<uint32_t>(Width) &&
+                     static_cast<uint32_t>(ty) < static_cast<uint32_t>(Height))
             {
                 index = tx + static_cast<int64_t>(ty) * Width;
                 cell = &Tiles[index];
@@ -292,14 +390,10 @@ void Level::CastLight(float fromAngle, float toAngle, float px, float py, float 
             if (blocked)
                 w += 5.0f;
             // A blocking cell is lit too, so wall faces show light.
-            if (cell != nullptr)
+            if (cell != nullptr && stamps[index] != stamp)
             {
-                uint32_t& stamp = stamps[index];
-                if (stamp != castStamp)
-                {
-                    stamp = castStamp;
-                    LightCell(*cell, tx, ty, px, py, radius, r, g, b);
-                }
+                stamps[index] = stamp;
+                LightCell(*cell, tx, ty, px, py, radius, r, g, b);
             }
             // A NaN distance (a ray along an axis meets an infinite boundary
             // distance) counts as out of reach.
