@@ -1,6 +1,7 @@
-// A player made of code: it drives the real game through the scripted input
-// interface only (keys held and pressed), looking at the screen's state to decide
-// which keys to use, as a person would. The game itself runs through the frame's
+// A player made of code: it drives the real game through the input interface only
+// (the controls of the bindings held and pressed, by default keys of the scripted
+// input; other Hands may work a real plug-in's pad), looking at the screen's state
+// to decide which controls to use, as a person would. The game itself runs through the frame's
 // real main-loop frame (fixed steps, updates, events, drawing) with a virtual clock.
 //
 // Steering: the player turns towards the next point of a tile path (breadth-first
@@ -68,6 +69,34 @@ struct tLog
     std::vector<std::string> Notes;
 };
 
+// The player's hands on the controls of the five bindings (0 Left, 1 Right, 2 Up,
+// 3 Down, 4 Action): held until released; pressed means it went down this frame.
+class Hands
+{
+public:
+    virtual ~Hands() = default;
+    virtual void Hold(int binding) = 0;
+    virtual void Press(int binding) = 0;
+    virtual void Release(int binding) = 0;
+    virtual void ReleaseAll() = 0;
+};
+
+// Hands on the keyboard of the scripted input: the arrow keys and Space.
+class KeyHands : public Hands
+{
+public:
+    static constexpr int Codes[5] = {203, 205, 200, 208, 57};
+
+    explicit KeyHands(ScriptedInput& keyboard) : input(keyboard) {}
+    void Hold(int binding) override { input.Hold(Codes[binding]); }
+    void Press(int binding) override { input.Press(Codes[binding]); }
+    void Release(int binding) override { input.Release(Codes[binding]); }
+    void ReleaseAll() override { input.ReleaseAll(); }
+
+private:
+    ScriptedInput& input;
+};
+
 class Driver
 {
 public:
@@ -99,6 +128,13 @@ public:
         rig.app.input.Press(code);
         Frame();
         rig.app.input.Release(code);
+    }
+    // Presses the control of the binding for one frame.
+    void TapBinding(int binding)
+    {
+        hands->Press(binding);
+        Frame();
+        hands->Release(binding);
     }
 
     CGSGame* Game()
@@ -207,17 +243,16 @@ public:
     bool Steer(double target, bool walk, double walkTolerance = 12.0)
     {
         CGSGame* game = Game();
-        ScriptedInput& input = rig.app.input;
-        input.ReleaseAll();
+        hands->ReleaseAll();
         if (!game || !game->Player)
             return false;
         const double error = Wrap(target - game->Player->Angle);
         if (error > 1.0)
-            input.Hold(kCodes[0]); // Left turns counter-clockwise
+            hands->Hold(0); // Left turns counter-clockwise
         else if (error < -1.0)
-            input.Hold(kCodes[1]);
+            hands->Hold(1);
         if (walk && std::abs(error) < walkTolerance)
-            input.Hold(kCodes[2]);
+            hands->Hold(2);
         return std::abs(error) <= 1.0;
     }
 
@@ -234,7 +269,7 @@ public:
             const double distance = std::sqrt(dx * dx + dy * dy);
             if (distance <= tolerance)
             {
-                rig.app.input.ReleaseAll();
+                hands->ReleaseAll();
                 return true;
             }
             // Close to the point a wide error would circle it: turn on the spot first.
@@ -267,7 +302,7 @@ public:
                 }
             if (safe)
                 return;
-            rig.app.input.ReleaseAll();
+            hands->ReleaseAll();
             Frame();
         }
     }
@@ -289,8 +324,8 @@ public:
             const bool holdingSceptre = game->Player->Held && game->Player->Held == game->Sceptre;
             if (holdingSceptre == sceptre)
                 return;
-            rig.app.input.ReleaseAll();
-            Tap(kCodes[4]);
+            hands->ReleaseAll();
+            TapBinding(4);
             Frame();
         }
     }
@@ -305,7 +340,7 @@ public:
             Steer(Facing(TileCentre(wall.X) - p->X, TileCentre(wall.Y) - p->Y), false);
             Frame();
         }
-        rig.app.input.ReleaseAll();
+        hands->ReleaseAll();
         Frame();
         Hold(false);
         return Alive() && !IsLightable(Game()->World.Tile(wall.X, wall.Y).Type);
@@ -387,7 +422,7 @@ public:
     bool Bump(const GameObject* object, const std::function<bool()>& done)
     {
         WalkInto(object->X, object->Y, 600, 20.0, done);
-        rig.app.input.ReleaseAll();
+        hands->ReleaseAll();
         return done();
     }
 
@@ -408,7 +443,7 @@ public:
         const int count = static_cast<int>(seconds / kFrame);
         for (int i = 0; i < count; ++i)
         {
-            rig.app.input.ReleaseAll();
+            hands->ReleaseAll();
             DismissMessages();
             Frame();
         }
@@ -422,8 +457,8 @@ public:
             CGSGame* game = Game();
             if (!game || game->Messages.empty())
                 return;
-            rig.app.input.ReleaseAll();
-            Tap(kCodes[4]);
+            hands->ReleaseAll();
+            TapBinding(4);
             Frame();
         }
     }
@@ -561,7 +596,7 @@ public:
             if (path.size() < 2)
             {
                 // At the goal: wait a moment for the shadow to move.
-                rig.app.input.ReleaseAll();
+                hands->ReleaseAll();
                 Frames(10);
                 spent += 10;
                 continue;
@@ -585,7 +620,7 @@ public:
                 Frame();
             }
         }
-        rig.app.input.ReleaseAll();
+        hands->ReleaseAll();
         return portal->Extra == 0;
     }
 
@@ -810,9 +845,10 @@ public:
         return nullptr;
     }
 
-    static constexpr int kCodes[5] = {203, 205, 200, 208, 57};
-
     GameStateRig rig;
+    KeyHands keys{rig.app.input};
+    // What plays: the keyboard unless a test gives the driver other hands.
+    Hands* hands = &keys;
     double clock = 1000.0;
     long frames = 0;
     tLog log;

@@ -3,6 +3,7 @@
 // pressed per frame, key objects and rebinding, the input events the GUI gets, the
 // alternative layout, and the whole road from SDL events through the message pump.
 #include "SoundTestSupport.h" // LoadedPlugin, PluginPresent
+#include "VirtualPad.h"
 #include "common/LogCapture.h"
 #include "core/Environment.h"
 #include "core/EventListener.h"
@@ -13,8 +14,6 @@
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
 
-#include <SDL2/SDL_gamecontroller.h>
-#include <SDL2/SDL_joystick.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -620,64 +619,6 @@ TEST(InputFrameTest, TheFrameLoadsItAndTheConsoleReleasesIt)
     EXPECT_FALSE(ChainHas(*chain, "CtlCore"));
 }
 
-namespace
-{
-// A game controller made with SDL's virtual joystick, through the SDL the plug-in
-// loaded. Plugged in on construction, pulled out by Unplug or at the end.
-class VirtualPad
-{
-public:
-    explicit VirtualPad(const LoadedPlugin<XInput>& plugin)
-    {
-        attach = plugin.Function<int (*)(const SDL_VirtualJoystickDesc*)>("SDL_JoystickAttachVirtualEx");
-        detach = plugin.Function<int (*)(int)>("SDL_JoystickDetachVirtual");
-        open = plugin.Function<SDL_Joystick* (*)(int)>("SDL_JoystickOpen");
-        close = plugin.Function<void (*)(SDL_Joystick*)>("SDL_JoystickClose");
-        setButton = plugin.Function<int (*)(SDL_Joystick*, int, Uint8)>("SDL_JoystickSetVirtualButton");
-        setAxis = plugin.Function<int (*)(SDL_Joystick*, int, Sint16)>("SDL_JoystickSetVirtualAxis");
-        if (attach && detach && open && close && setButton && setAxis)
-            Plug();
-    }
-    ~VirtualPad() { Unplug(); }
-    VirtualPad(const VirtualPad&) = delete;
-    VirtualPad& operator=(const VirtualPad&) = delete;
-
-    bool Plugged() const { return joystick != nullptr; }
-    void Plug()
-    {
-        SDL_VirtualJoystickDesc desc;
-        std::memset(&desc, 0, sizeof desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test Pad";
-        index = attach(&desc);
-        joystick = index >= 0 ? open(index) : nullptr;
-    }
-    void Unplug()
-    {
-        if (!joystick)
-            return;
-        close(joystick);
-        detach(index);
-        joystick = nullptr;
-    }
-    void Button(SDL_GameControllerButton button, bool down) { setButton(joystick, button, down ? 1 : 0); }
-    void Axis(SDL_GameControllerAxis axis, int value) { setAxis(joystick, axis, static_cast<Sint16>(value)); }
-
-private:
-    int (*attach)(const SDL_VirtualJoystickDesc*) = nullptr;
-    int (*detach)(int) = nullptr;
-    SDL_Joystick* (*open)(int) = nullptr;
-    void (*close)(SDL_Joystick*) = nullptr;
-    int (*setButton)(SDL_Joystick*, int, Uint8) = nullptr;
-    int (*setAxis)(SDL_Joystick*, int, Sint16) = nullptr;
-    int index = -1;
-    SDL_Joystick* joystick = nullptr;
-};
-} // namespace
-
 // A pad plugged in while the game runs: its buttons are key objects of their own
 // (never a DirectInput scan code), held and pressed per frame like keys, the
 // rebinding's pressed key when no key was pressed, with "Pad ..." names; the left
@@ -685,7 +626,7 @@ private:
 // everything, and plugging it in again works again.
 TEST_F(InputTest, GamepadButtonsStickAndHotPlugging)
 {
-    VirtualPad pad(*input);
+    VirtualPad pad(input->Library());
     if (!pad.Plugged())
         GTEST_SKIP() << "no virtual joystick in this SDL";
     for (int code = 1; code < 256; ++code)

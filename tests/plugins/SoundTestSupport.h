@@ -50,6 +50,7 @@ public:
 
     TInterface* operator->() const { return object; }
     TInterface* Get() const { return object; }
+    Platform::LibraryHandle Library() const { return library; }
 
     // A function of the library or of a library it uses (SDL_mixer), or null.
     template <class TFunction> TFunction Function(const char* name) const
