@@ -89,10 +89,11 @@ uint32_t CombineFlags(uint32_t sectionFlags, int flags)
 // One row of a lit picture: each texel's channels times the colour at that pixel,
 // (t * m + 255) / 256, where the colour starts at `start` and moves by `step` per
 // pixel (16.16 fixed point per channel, in the order of a pixel's bytes: b g r a).
+// With `exact` each channel is t * m / 255 rounded down instead, as SDL tints a copy.
 // The colour stays within 0..255, so the products fit 16-bit lanes; four pixels go
 // at a time where SSE2 is there. Returns the smallest alpha written.
 uint32_t ModulateRow(const uint32_t* texels, uint32_t* out, int count, const int32_t start[4],
-                     const int32_t step[4])
+                     const int32_t step[4], bool exact = false)
 {
     int i = 0;
     uint32_t alpha = 0xFF;
@@ -105,17 +106,22 @@ uint32_t ModulateRow(const uint32_t* texels, uint32_t* out, int count, const int
         const __m128i four = _mm_slli_epi32(one, 2);
         __m128i c0 = first, c1 = _mm_add_epi32(c0, one), c2 = _mm_add_epi32(c1, one),
                 c3 = _mm_add_epi32(c2, one);
-        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(255);
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(255), one16 = _mm_set1_epi16(1);
+        // x / 255 for x up to 255 * 255 is (x + 1 + (x >> 8)) >> 8.
+        auto scale = [&](__m128i product)
+        {
+            return exact ? _mm_srli_epi16(
+                               _mm_add_epi16(_mm_add_epi16(product, one16), _mm_srli_epi16(product, 8)), 8)
+                         : _mm_srli_epi16(_mm_add_epi16(product, round), 8);
+        };
         __m128i written = _mm_set1_epi32(-1);
         for (; i + 4 <= count; i += 4)
         {
             const __m128i light01 = _mm_packs_epi32(_mm_srai_epi32(c0, 16), _mm_srai_epi32(c1, 16));
             const __m128i light23 = _mm_packs_epi32(_mm_srai_epi32(c2, 16), _mm_srai_epi32(c3, 16));
             const __m128i texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-            const __m128i lit01 = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), light01), round), 8);
-            const __m128i lit23 = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), light23), round), 8);
+            const __m128i lit01 = scale(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), light01));
+            const __m128i lit23 = scale(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), light23));
             const __m128i lit = _mm_packus_epi16(lit01, lit23);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lit);
             written = _mm_and_si128(written, lit);
@@ -138,7 +144,7 @@ uint32_t ModulateRow(const uint32_t* texels, uint32_t* out, int count, const int
         {
             const uint32_t t = (texel >> (8 * k)) & 0xFF;
             const uint32_t m = static_cast<uint32_t>(colour[k] >> 16);
-            pixel |= ((t * m + 255) >> 8) << (8 * k);
+            pixel |= (exact ? t * m / 255 : (t * m + 255) >> 8) << (8 * k);
             colour[k] += step[k];
         }
         out[i] = pixel;
@@ -722,8 +728,8 @@ SDL_Texture* GfxRenderer::ScratchTexture(int w, int h)
     return texture;
 }
 
-bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x,
-                                float y, float w, float h, const uint32_t colors[4])
+bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& section, uint32_t orientation,
+                                float x, float y, float w, float h, const uint32_t colors[4], bool opaqueOnly)
 {
     constexpr int kLargestScratch = 256;
     const int width = static_cast<int>(std::lround(w)), height = static_cast<int>(std::lround(h));
@@ -783,6 +789,8 @@ bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& sectio
 
     // Corner colours interpolated at pixel centres, channels in 16.16 fixed point.
     auto channel = [](uint32_t c, int shift) { return static_cast<int64_t>((c >> shift) & 0xFF) << 16; };
+    // One colour over the whole picture is a tint, worked out as SDL tints a copy.
+    const bool uniform = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
     uint32_t alphaAnd = 0xFF;
     for (int j = 0; j < height; ++j)
     {
@@ -818,9 +826,12 @@ bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& sectio
             }
             texels = litTexels.data();
         }
-        alphaAnd &= ModulateRow(texels, out, width, start, step);
+        alphaAnd &= ModulateRow(texels, out, width, start, step, uniform);
     }
     SDL_UnlockTexture(target);
+    // SDL blends a see-through tinted copy with its own rounding: left to it.
+    if (opaqueOnly && alphaAnd != 0xFF && drawMode != 2)
+        return false;
     SDL_SetTextureBlendMode(target, drawMode == 2 ? SDL_BLENDMODE_NONE
                                     : alphaAnd != 0xFF || drawMode == 4 ? SDL_BLENDMODE_BLEND
                                                                         : SDL_BLENDMODE_NONE);
@@ -998,6 +1009,13 @@ void GfxRenderer::DrawTextured(GfxTexture* texture, const tImageSection& section
     // gradient over it. SDL's software triangles sample textures a texel off, so
     // textured triangles are kept for what this cannot express (see-through pictures).
     if (!uniform && DrawLitPixels(texture, section, orientation, x, y, w, h, colors))
+        return;
+    // An opaque tint on an opaque upright section at its own size: SDL's tinted copy
+    // takes some 70 instructions a pixel, the same t * m / 255 here a few.
+    const bool tinted = uniform && colors[0] != 0xFFFFFFFF && alphaAnd == 0xFF && drawMode != 4 &&
+                        orientation == 0 && w == static_cast<float>(section.Width) &&
+                        h == static_cast<float>(section.Height) && x == std::floor(x) && y == std::floor(y);
+    if (tinted && DrawLitPixels(texture, section, orientation, x, y, w, h, colors, true))
         return;
     const bool overlay = !uniform && !texture->HasAlpha && alphaAnd == 0xFF && drawMode != 4;
     if (!uniform && !overlay)

@@ -106,9 +106,10 @@ private:
     void Geometry(GfxTexture* texture, const SDL_Vertex vertices[4]);
     // The software renderer's way to light a picture: the modulated pixels are worked
     // out here into a scratch texture and copied (SDL's software triangles are slow and
-    // sample a texel off). False when it does not apply.
-    bool DrawLitPixels(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x, float y,
-                       float w, float h, const uint32_t colors[4]);
+    // sample a texel off). False when it does not apply, or with `opaqueOnly` when the
+    // result is see-through (and blending is on).
+    bool DrawLitPixels(GfxTexture* texture, const tImageSection& section, uint32_t orientation, float x,
+                       float y, float w, float h, const uint32_t colors[4], bool opaqueOnly = false);
     SDL_Texture* ScratchTexture(int w, int h);
     // The software renderer's way to draw a blended textured quad of one colour whose
     // corners make a parallelogram (a turned or scaled sprite): texels are picked per

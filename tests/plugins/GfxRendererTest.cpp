@@ -349,6 +349,44 @@ TEST_F(GfxRendererTest, SeeThroughQuadAtItsOwnSizeKeepsEveryTexelInPlace)
     }
 }
 
+TEST_F(GfxRendererTest, TintedCopiesTakeEveryChannelTimesTheTintOver255RoundedDown)
+{
+    // Every channel value against a few tints, through tiles and sections alike.
+    std::vector<uint32_t> texels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            texels[static_cast<size_t>(y * 64 + x)] = 0xFF000000u | static_cast<uint32_t>(x * 4 + 3) << 16 |
+                                                      static_cast<uint32_t>(y * 4) << 8 |
+                                                      static_cast<uint32_t>((x * 7 + y * 13) & 0xFF);
+    XTexture* picture = UploadArgb(64, 64, texels);
+    ASSERT_NE(picture, nullptr);
+    for (const uint32_t tint : {0xFF808080u, 0xFF7F01C3u, 0xFF000000u, 0xFF102030u, 0xFFFEFDFCu})
+    {
+        Background(0xFF0000FF);
+        R().SetDrawMode(1);
+        const uint32_t corners[4] = {tint, tint, tint, tint};
+        R().DrawTile(0, 0, WholeSection(picture), corners);
+        R().DrawSection(70, 0, WholeSection(picture), tint, -1, -1, 0, -1);
+        auto shot = Capture(R(), folder);
+        ASSERT_TRUE(shot);
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                const uint32_t texel = texels[static_cast<size_t>(y * 64 + x)];
+                uint32_t expected = 0;
+                for (int shift = 0; shift < 24; shift += 8)
+                    expected |= ((texel >> shift & 0xFF) * (tint >> shift & 0xFF) / 255) << shift;
+                for (const int left : {0, 70})
+                    if (Rgb(*shot, left + x, y) != expected && wrong++ < 8)
+                        ADD_FAILURE() << "tint " << Hex(tint) << " at " << left + x << "," << y << ": "
+                                      << Hex(Rgb(*shot, left + x, y)) << " not " << Hex(expected);
+            }
+        EXPECT_EQ(wrong, 0) << "tint " << Hex(tint);
+        EXPECT_EQ(Rgb(*shot, 64, 10), 0x0000FFu);
+    }
+}
+
 TEST_F(GfxRendererTest, QuarterTurnedSectionTakesItsSizeSwapped)
 {
     // 4 x 2 pixels; turned a quarter it covers 2 x 4.
