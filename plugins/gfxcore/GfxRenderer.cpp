@@ -92,9 +92,11 @@ uint32_t CombineFlags(uint32_t sectionFlags, int flags)
 // With `exact` each channel is t * m / 255 rounded down instead, as SDL tints a copy.
 // The colour stays within 0..255, so the products fit 16-bit lanes; four pixels go
 // at a time where SSE2 is there. Returns the smallest alpha written.
+template <bool Exact = false>
 uint32_t ModulateRow(const uint32_t* texels, uint32_t* out, int count, const int32_t start[4],
-                     const int32_t step[4], bool exact = false)
+                     const int32_t step[4])
 {
+    constexpr bool exact = Exact;
     int i = 0;
     uint32_t alpha = 0xFF;
     int32_t colour[4] = {start[0], start[1], start[2], start[3]};
@@ -792,13 +794,13 @@ bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& sectio
     // One colour over the whole picture is a tint, worked out as SDL tints a copy.
     const bool uniform = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
     uint32_t alphaAnd = 0xFF;
+    int32_t start[4] = {}, step[4] = {};
     for (int j = 0; j < height; ++j)
     {
         auto* out =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + static_cast<size_t>(j) * pitch);
         const int64_t fy = ((2 * j + 1) << 16) / (2 * height); // 0..1 in 16.16
-        int32_t start[4], step[4];
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4 && (j == 0 || !uniform); ++k)    // one colour: the first row's serves all
         {
             const int shift = 8 * k; // b, g, r, a: the bytes of a pixel in memory
             const int64_t l = channel(colors[0], shift) +
@@ -826,7 +828,8 @@ bool GfxRenderer::DrawLitPixels(GfxTexture* texture, const tImageSection& sectio
             }
             texels = litTexels.data();
         }
-        alphaAnd &= ModulateRow(texels, out, width, start, step, uniform);
+        alphaAnd &= uniform ? ModulateRow<true>(texels, out, width, start, step)
+                            : ModulateRow(texels, out, width, start, step);
     }
     SDL_UnlockTexture(target);
     // SDL blends a see-through tinted copy with its own rounding: left to it.
