@@ -48,7 +48,7 @@ void DrawToggleFocus(GUIComponentDisplayer* displayer, Component& toggle, int32_
             top = textArea.Bottom - height;
         else if ((alignment & TA_VMASK) == TA_VCENTER)
             top = textArea.Top + (textArea.Height() - height) / 2;
-        mark = tRect{left - 2, top, left + width + 2, top + height};
+        mark = tRect{left - 2, top - 1, left + width + 2, top + height + 1};
     }
     const tRect client{0, 0, toggle.ClientRect.Width(), toggle.ClientRect.Height()};
     mark = tRect{std::max(mark.Left, client.Left), std::max(mark.Top, client.Top),

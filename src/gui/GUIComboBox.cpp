@@ -39,6 +39,8 @@ COMBO_TEMPLATE void COMBO::CreateParts()
 {
     EditPart = new Edit(0, 0, 0, 0, 0, ES_READONLY);
     EditPart->Flags |= CF_INNER_PART;
+    // Framed as a field, so that the choice reads as the combo's value.
+    EditPart->ModifyEdge(EDGE_SUNKEN, EDGE_ANY);
     DropButton = new Button(0, 0, kButtonWidth, 0, 0);
     DropButton->Flags = (DropButton->Flags & ~CF_TAB_STOP) | CF_INNER_PART;
     DropButton->TakeClassSkin("ComboBox.Button");

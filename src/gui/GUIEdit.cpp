@@ -227,6 +227,8 @@ EDIT_TEMPLATE void EDIT::LayoutBars()
     {
         HorizontalBar->Move(0, ch - hbar);
         HorizontalBar->SetSize(std::max(0, cw - vbar), hbar);
+        // Wrapped lines never scroll sideways: the flat bar is not shown at all.
+        ShowPart(*HorizontalBar, hbar > 0);
     }
     UpdateScrollRanges();
 }
@@ -868,6 +870,10 @@ EDIT_TEMPLATE void EDIT::DisplayContent(GUIComponentDisplayer* displayer, int32_
         renderer.SetDrawMode((color >> 24) == 0xFF ? 2 : 4);
         displayer->FillRect(x + caret.Left, y + caret.Top, caret.Width(), caret.Height(), color);
     }
+    // The field of a combo box shows the focus its combo holds.
+    if (!focused && (Flags & CF_INNER_PART) != 0 && ParentComponent != nullptr &&
+        (ParentComponent->Flags & CF_FOCUSED) != 0)
+        DrawFocusOutline(displayer, *this, x, y, tRect{0, 0, ClientRect.Width(), ClientRect.Height()});
 }
 
 EDIT_TEMPLATE void EDIT::ParseXML(XMLElement* element, Brellik::IEnvironment* environment)

@@ -89,6 +89,7 @@ LIST_TEMPLATE void LIST::Layout()
     VisibleRows = std::min(count, fitRows);
     Bar->Move(cw - barWidth, 0);
     Bar->SetSize(barWidth, std::max(0, ch));
+    ShowPart(*Bar, barWidth > 0);
 
     // Whole rows only: a full last row leaves no empty one to scroll to.
     const int32_t rows = static_cast<int32_t>((int64_t{count} + Columns - 1) / Columns);
@@ -384,6 +385,12 @@ LIST_TEMPLATE void LIST::DisplayContent(GUIComponentDisplayer* displayer, int32_
     if (displayer == nullptr || displayer->Renderer == nullptr)
         return;
     DisplayItems(displayer, x, y);
+    if ((Flags & CF_FOCUSED) != 0)
+    {
+        tRect area;
+        GetItemsArea(area);
+        DrawFocusOutline(displayer, *this, x, y, area);
+    }
 }
 
 LIST_TEMPLATE void LIST::DisplayItems(GUIComponentDisplayer* displayer, int32_t x, int32_t y)

@@ -553,6 +553,8 @@ LC_TEMPLATE void LC::DisplayContent(GUIComponentDisplayer* displayer, int32_t x,
                      });
         }
     }
+    if ((Flags & CF_FOCUSED) != 0)
+        DrawFocusOutline(displayer, *this, x, y, tRect{0, HeaderSpace(), areaRight, areaBottom});
 }
 
 LC_TEMPLATE void LC::ParseXML(XMLElement* element, Brellik::IEnvironment* environment)

@@ -190,51 +190,72 @@ void AbstractSlider<Base>::DisplayContent(GUIComponentDisplayer* displayer, int3
     if (displayer == nullptr || displayer->Renderer == nullptr)
         return;
     XRenderer& renderer = *displayer->Renderer;
+    // The track in the field colour, so that the way the knob travels can be seen.
+    const uint32_t track = Colors[5];
+    if ((track >> 24) != 0)
+    {
+        renderer.SetDrawMode((track >> 24) == 0xFF ? 2 : 4);
+        displayer->FillRect(x, y, ClientRect.Width(), ClientRect.Height(), track);
+    }
     tRect knob;
     GetKnobRect(knob);
+    // The mark sits on the knob, for a slider of its own and for the one inside a
+    // focused scroll bar (whose track covers the bar).
+    const bool focused =
+        (Flags & CF_FOCUSED) != 0 || ((Flags & CF_INNER_PART) != 0 && ParentComponent != nullptr &&
+                                      (ParentComponent->Flags & CF_FOCUSED) != 0);
+    const tRect local = knob;
     knob.Offset(x, y);
-    if (const tImageSection* piece = FindSection(CustomSections, SECTION_SLIDER))
+    auto drawKnob = [&]()
     {
-        const auto format = piece->Texture->Format;
-        if (format == Brellik::Graphic::A8R8G8B8 || format == Brellik::Graphic::A4R4G4B4)
-            renderer.SetDrawMode(6);
-        displayer->DrawSection(knob.Left, knob.Top, *piece, 0xFFFFFFFFu, knob.Width(), knob.Height(), -1);
-        return;
-    }
-    const bool horizontal = IsHorizontal();
-    const tImageSection* start = FindSection(CustomSections, horizontal ? SECTION_SLIDER_LEFT : SECTION_SLIDER_TOP);
-    const tImageSection* middle =
-        FindSection(CustomSections, horizontal ? SECTION_SLIDER_HCENTER : SECTION_SLIDER_VCENTER);
-    const tImageSection* end = FindSection(CustomSections, horizontal ? SECTION_SLIDER_RIGHT : SECTION_SLIDER_BOTTOM);
-    if (start != nullptr && middle != nullptr && end != nullptr)
-    {
-        renderer.SetDrawMode(1);
-        const int32_t length = horizontal ? knob.Width() : knob.Height();
-        const int32_t head = horizontal ? start->Width : start->Height;
-        const int32_t tail = horizontal ? end->Width : end->Height;
-        const int32_t step = horizontal ? middle->Width : middle->Height;
-        const uint32_t white = 0xFFFFFFFFu;
-        if (horizontal)
+        if (const tImageSection* piece = FindSection(CustomSections, SECTION_SLIDER))
         {
-            displayer->DrawSection(knob.Left, knob.Top, *start, white, head, knob.Height(), -1);
-            for (int32_t at = head; step > 0 && at < length - tail; at += step)
-                displayer->DrawSection(knob.Left + at, knob.Top, *middle, white, std::min(step, length - tail - at),
-                                       knob.Height(), -1);
-            displayer->DrawSection(knob.Right - tail, knob.Top, *end, white, tail, knob.Height(), -1);
+            const auto format = piece->Texture->Format;
+            if (format == Brellik::Graphic::A8R8G8B8 || format == Brellik::Graphic::A4R4G4B4)
+                renderer.SetDrawMode(6);
+            displayer->DrawSection(knob.Left, knob.Top, *piece, 0xFFFFFFFFu, knob.Width(), knob.Height(), -1);
+            return;
         }
-        else
+        const bool horizontal = IsHorizontal();
+        const tImageSection* start =
+            FindSection(CustomSections, horizontal ? SECTION_SLIDER_LEFT : SECTION_SLIDER_TOP);
+        const tImageSection* middle =
+            FindSection(CustomSections, horizontal ? SECTION_SLIDER_HCENTER : SECTION_SLIDER_VCENTER);
+        const tImageSection* end =
+            FindSection(CustomSections, horizontal ? SECTION_SLIDER_RIGHT : SECTION_SLIDER_BOTTOM);
+        if (start != nullptr && middle != nullptr && end != nullptr)
         {
-            displayer->DrawSection(knob.Left, knob.Top, *start, white, knob.Width(), head, -1);
-            for (int32_t at = head; step > 0 && at < length - tail; at += step)
-                displayer->DrawSection(knob.Left, knob.Top + at, *middle, white, knob.Width(),
-                                       std::min(step, length - tail - at), -1);
-            displayer->DrawSection(knob.Left, knob.Bottom - tail, *end, white, knob.Width(), tail, -1);
+            renderer.SetDrawMode(1);
+            const int32_t length = horizontal ? knob.Width() : knob.Height();
+            const int32_t head = horizontal ? start->Width : start->Height;
+            const int32_t tail = horizontal ? end->Width : end->Height;
+            const int32_t step = horizontal ? middle->Width : middle->Height;
+            const uint32_t white = 0xFFFFFFFFu;
+            if (horizontal)
+            {
+                displayer->DrawSection(knob.Left, knob.Top, *start, white, head, knob.Height(), -1);
+                for (int32_t at = head; step > 0 && at < length - tail; at += step)
+                    displayer->DrawSection(knob.Left + at, knob.Top, *middle, white,
+                                           std::min(step, length - tail - at), knob.Height(), -1);
+                displayer->DrawSection(knob.Right - tail, knob.Top, *end, white, tail, knob.Height(), -1);
+            }
+            else
+            {
+                displayer->DrawSection(knob.Left, knob.Top, *start, white, knob.Width(), head, -1);
+                for (int32_t at = head; step > 0 && at < length - tail; at += step)
+                    displayer->DrawSection(knob.Left, knob.Top + at, *middle, white, knob.Width(),
+                                           std::min(step, length - tail - at), -1);
+                displayer->DrawSection(knob.Left, knob.Bottom - tail, *end, white, knob.Width(), tail, -1);
+            }
+            return;
         }
-        return;
-    }
-    const uint32_t color = Colors[13];
-    renderer.SetDrawMode((color >> 24) == 0xFF ? 2 : 4);
-    displayer->FillRect(knob.Left, knob.Top, knob.Width(), knob.Height(), color);
+        const uint32_t color = Colors[13];
+        renderer.SetDrawMode((color >> 24) == 0xFF ? 2 : 4);
+        displayer->FillRect(knob.Left, knob.Top, knob.Width(), knob.Height(), color);
+    };
+    drawKnob();
+    if (focused)
+        DrawFocusOutline(displayer, *this, x, y, local);
 }
 
 template <class Base> void AbstractSlider<Base>::ParseXML(XMLElement* element, Brellik::IEnvironment* environment)

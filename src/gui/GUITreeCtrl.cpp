@@ -647,6 +647,8 @@ TREE_TEMPLATE void TREE::DisplayContent(GUIComponentDisplayer* displayer, int32_
             displayer->DrawText(this, Font, x, y, node->Text, 13, textColor, &rect);
         }
     }
+    if ((Flags & CF_FOCUSED) != 0)
+        DrawFocusOutline(displayer, *this, x, y, tRect{0, 0, width, ClientRect.Height()});
 }
 
 TREE_TEMPLATE void TREE::ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment)

@@ -78,4 +78,21 @@ void DrawGuiRect(GUIComponentDisplayer* displayer, int32_t x, int32_t y, int32_t
     displayer->Renderer->DrawRect(left, top, displayer->ToWindowX(x + width) - left,
                                   displayer->ToWindowY(y + height) - top, color);
 }
+
+void ShowPart(Component& part, bool shown)
+{
+    if (shown == ((part.Flags & CF_HIDDEN) == 0))
+        return;
+    part.ModifyFlags(shown ? 0 : CF_HIDDEN, shown ? CF_HIDDEN : 0);
+}
+
+void DrawFocusOutline(GUIComponentDisplayer* displayer, Component& component, int32_t x, int32_t y,
+                      const tRect& area)
+{
+    if (displayer == nullptr || displayer->Renderer == nullptr || area.Width() <= 4 || area.Height() <= 4)
+        return;
+    displayer->Renderer->SetDrawMode(2);
+    displayer->DrawFocusRect(&component, x, y,
+                             tRect{area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1});
+}
 } // namespace GUI

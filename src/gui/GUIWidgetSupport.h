@@ -77,6 +77,12 @@ void DrawGuiLine(GUIComponentDisplayer* displayer, int32_t x1, int32_t y1, int32
 // A one-pixel outline in GUI units.
 void DrawGuiRect(GUIComponentDisplayer* displayer, int32_t x, int32_t y, int32_t width, int32_t height,
                  uint32_t color);
+// Shows or hides an inner part (a scroll bar laid out flat is not shown at all).
+void ShowPart(Component& part, bool shown);
+// The keyboard focus mark: the displayer's focus outline one unit inside area (client
+// units of the component, whose client origin is at page position x, y).
+void DrawFocusOutline(GUIComponentDisplayer* displayer, Component& component, int32_t x, int32_t y,
+                      const tRect& area);
 } // namespace GUI
 
 // The names of the component a widget template uses unqualified (its base is a

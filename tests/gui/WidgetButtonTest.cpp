@@ -258,9 +258,10 @@ TEST(WidgetToggleTest, FocusMarkAndSpaceKey)
         toggle->SetFont(f.font);
         toggle->SetCaption("Sound");
         toggle->Colors[18] = 0xFF000018;
-        // Caption "Sound" (40 x 20) from x 26, vertically centred: outlined 2 units wider each side.
-        const std::string top = "FillRect 24,102 44x1 FF000018";
-        const std::string left = "FillRect 24,102 1x20 FF000018";
+        // Caption "Sound" (40 x 20) from x 26, vertically centred: outlined 2 units wider
+        // each side and one taller.
+        const std::string top = "FillRect 24,101 44x1 FF000018";
+        const std::string left = "FillRect 24,101 1x22 FF000018";
         f.Draw();
         EXPECT_FALSE(f.Drew(top)) << c.name << ": no mark without the focus";
         f.displayer.SetFocus(toggle);

@@ -84,12 +84,14 @@ TEST(WidgetListBoxTest, SelectionScrollsIntoView)
     few->AddItem("a", 1);
     few->AddItem("b", 2);
     EXPECT_EQ(few->Bar->Width, 0);
+    EXPECT_TRUE(few->Bar->IsHidden()) << "a flat bar is not shown";
     EXPECT_EQ(few->ItemWidth, 120);
     few->SetSize(120, 12);
     few->SetSize(120, 60);
     for (int i = 0; i < 6; ++i)
         few->AddItem("more", 0);
     EXPECT_EQ(few->Bar->Width, 20);
+    EXPECT_FALSE(few->Bar->IsHidden());
     EXPECT_EQ(few->ItemWidth, 100);
 }
 

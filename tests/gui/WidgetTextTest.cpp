@@ -334,6 +334,11 @@ TEST(WidgetEditTest, WordWrapAndAutoScroll)
     // 180 units of text beside the bar; a line breaks once it reaches 180 - 8 ("W").
     GUIEdit* wrapped = f.Field(ES_MULTILINE | ES_WORDWRAP, 200, 100);
     EXPECT_EQ(wrapped->HorizontalBar->Height, 0);
+    EXPECT_TRUE(wrapped->HorizontalBar->IsHidden()) << "a flat bar is not shown";
+    wrapped->ModifyStyle(0, ES_WORDWRAP);
+    EXPECT_FALSE(wrapped->HorizontalBar->IsHidden());
+    wrapped->ModifyStyle(ES_WORDWRAP, 0);
+    EXPECT_TRUE(wrapped->HorizontalBar->IsHidden());
     f.Type("aaaa bbbb cccc dddd eeee");
     EXPECT_EQ(wrapped->Lines, (std::vector<std::string>{"aaaa bbbb cccc dddd ", "eeee"}));
     EXPECT_EQ(wrapped->CaretLine, 1);

@@ -168,12 +168,17 @@ TEST(WidgetSliderTest, TrackClicksPageAndRangeZeroFillsTheTrack)
     slider->ScrollBy(5);
     EXPECT_EQ(slider->GetPosition(), 0);
 
-    // The knob is drawn in the highlight colour without a skin.
+    // The knob is drawn in the highlight colour without a skin, over the track in the
+    // field colour.
     slider->SetRange(100, 20);
     slider->SetPosition(0);
     slider->Colors[13] = 0xFF000013;
+    slider->Colors[5] = 0xFF000005;
     f.Draw();
-    EXPECT_TRUE(f.Drew("FillRect 100,100 20x20 FF000013"));
+    const auto& calls = f.renderer.calls;
+    const auto track = std::find(calls.begin(), calls.end(), "FillRect 100,100 20x200 FF000005");
+    const auto knobFill = std::find(calls.begin(), calls.end(), "FillRect 100,100 20x20 FF000013");
+    EXPECT_TRUE(track < knobFill && knobFill != calls.end());
 
     Brellik::Strings::XMLElement element("Slider");
     element.SetAttribute("Width", "20");
