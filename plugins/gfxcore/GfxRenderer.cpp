@@ -951,8 +951,15 @@ bool GfxRenderer::DrawQuadPixels(GfxTexture* texture, const SDL_Vertex v[4])
     texelRange(minU, maxU, texture->Width, firstU, lastU);
     texelRange(minV, maxV, texture->Height, firstV, lastV);
     constexpr double kFixed = 65536.0;
-    const int32_t stepU = static_cast<int32_t>(std::lround((sx * du1 + tx * du2) * kFixed));
-    const int32_t stepV = static_cast<int32_t>(std::lround((sx * dv1 + tx * dv2) * kFixed));
+    // Places in 16.16 stay inside 32 bits: texture coordinates within the texture (sides
+    // of at most 16384 texels) and at most 32 texels a pixel; anything else is left to SDL.
+    auto fixed = [](double value) { return static_cast<int32_t>(value + (value < 0.0 ? -0.5 : 0.5)); };
+    const double perPixelU = (sx * du1 + tx * du2) * kFixed, perPixelV = (sx * dv1 + tx * dv2) * kFixed;
+    if (!(minU >= -0.01f && maxU <= 1.01f && minV >= -0.01f && maxV <= 1.01f) ||
+        !(std::fabs(perPixelU) <= 32.0 * kFixed && std::fabs(perPixelV) <= 32.0 * kFixed))
+        return false;
+    const int32_t stepU = fixed(perPixelU);
+    const int32_t stepV = fixed(perPixelV);
 
     void* memory = nullptr;
     int pitch = 0;
@@ -983,17 +990,32 @@ bool GfxRenderer::DrawQuadPixels(GfxTexture* texture, const SDL_Vertex v[4])
         std::memset(out, 0, static_cast<size_t>(lo) * 4);
         std::memset(out + hi + 1, 0, static_cast<size_t>(w - 1 - hi) * 4);
         const double s = sa + sx * (lo + 0.5), t = ta + tx * (lo + 0.5);
-        int32_t fu = static_cast<int32_t>(std::lround((u0 + s * du1 + t * du2) * kFixed));
-        int32_t fv = static_cast<int32_t>(std::lround((v0 + s * dv1 + t * dv2) * kFixed));
+        int32_t fu = fixed((u0 + s * du1 + t * du2) * kFixed);
+        int32_t fv = fixed((v0 + s * dv1 + t * dv2) * kFixed);
         const int count = hi - lo + 1;
         uint32_t* texels = white ? out + lo : litTexels.data();
-        for (int i = 0; i < count; ++i)
-        {
-            const int column = std::clamp(fu >> 16, firstU, lastU), row = std::clamp(fv >> 16, firstV, lastV);
-            texels[i] = pixels[static_cast<size_t>(row) * textureWidth + static_cast<size_t>(column)];
-            fu += stepU;
-            fv += stepV;
-        }
+        // The place moves linearly: when both ends of the span lie on the quad's
+        // texels, every pixel between does.
+        const int32_t lastFu = fu + stepU * (count - 1), lastFv = fv + stepV * (count - 1);
+        const bool inside = std::min(fu, lastFu) >> 16 >= firstU && std::max(fu, lastFu) >> 16 <= lastU &&
+                            std::min(fv, lastFv) >> 16 >= firstV && std::max(fv, lastFv) >> 16 <= lastV;
+        if (inside)
+            for (int i = 0; i < count; ++i)
+            {
+                texels[i] =
+                    pixels[static_cast<size_t>(fv >> 16) * textureWidth + static_cast<size_t>(fu >> 16)];
+                fu += stepU;
+                fv += stepV;
+            }
+        else
+            for (int i = 0; i < count; ++i)
+            {
+                const int column = std::clamp(fu >> 16, firstU, lastU),
+                          row = std::clamp(fv >> 16, firstV, lastV);
+                texels[i] = pixels[static_cast<size_t>(row) * textureWidth + static_cast<size_t>(column)];
+                fu += stepU;
+                fv += stepV;
+            }
         if (!white)
             ModulateRow(texels, out + lo, count, start, still);
     }
