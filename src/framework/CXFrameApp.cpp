@@ -740,7 +740,7 @@ void CXFrameApp::OnWindowSized()
 
 void CXFrameApp::RememberWindowSize()
 {
-    if (!m_MainWindow.m_hWnd || (m_pRenderer && m_pRenderer->IsFullscreen()))
+    if (!m_MainWindow.m_hWnd || m_RenderFrame.Fullscreen || (m_pRenderer && m_pRenderer->IsFullscreen()))
         return;
     int width = 0, height = 0;
     if (Platform::GetClientSize(m_MainWindow.m_hWnd, width, height) && width > 0 && height > 0)
@@ -762,9 +762,24 @@ void CXFrameApp::ApplyStoredWindowSize()
         m_Settings.WindowHeight = 0;
         return;
     }
-    if (m_MainWindow.m_hWnd)
-        Platform::SetWindowPosition(m_MainWindow.m_hWnd, (screenWidth - width) / 2,
-                                    (screenHeight - height) / 2, width, height);
+    PlaceWindow(width, height);
+}
+
+void CXFrameApp::PlaceWindow(int width, int height)
+{
+    if (!m_MainWindow.m_hWnd)
+        return;
+    // The picture is letterboxed in the window: a window size the player chose
+    // stays, only without one does the window take the picture's size.
+    if (m_Settings.WindowWidth > 0 && m_Settings.WindowHeight > 0)
+    {
+        width = m_Settings.WindowWidth;
+        height = m_Settings.WindowHeight;
+    }
+    int screenWidth = 0, screenHeight = 0;
+    Platform::GetScreenSize(screenWidth, screenHeight);
+    Platform::SetWindowPosition(m_MainWindow.m_hWnd, (screenWidth - width) / 2, (screenHeight - height) / 2,
+                                width, height);
 }
 
 void CXFrameApp::HandleCopyData(const Platform::tCopyData* data)
@@ -905,21 +920,8 @@ void CXFrameApp::SetDisplayMode(int width, int height, int depth)
         mode.Fullscreen = true;
         m_pRenderer->SwitchMode(mode);
     }
-    else if (m_MainWindow.m_hWnd)
-    {
-        // The picture is letterboxed in the window: a window size the player chose
-        // stays, only without one does the window take the picture's size.
-        int windowWidth = width, windowHeight = height;
-        if (m_Settings.WindowWidth > 0 && m_Settings.WindowHeight > 0)
-        {
-            windowWidth = m_Settings.WindowWidth;
-            windowHeight = m_Settings.WindowHeight;
-        }
-        int screenWidth = 0, screenHeight = 0;
-        Platform::GetScreenSize(screenWidth, screenHeight);
-        Platform::SetWindowPosition(m_MainWindow.m_hWnd, (screenWidth - windowWidth) / 2,
-                                    (screenHeight - windowHeight) / 2, windowWidth, windowHeight);
-    }
+    else
+        PlaceWindow(width, height);
     m_RenderFrame.Width = width;
     m_RenderFrame.Height = height;
 }

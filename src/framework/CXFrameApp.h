@@ -277,6 +277,9 @@ protected:
     // The stored window size if it is one to use on this screen, else none (0 x 0)
     // and the window keeps its default size; then the window is given it.
     void ApplyStoredWindowSize();
+    // Centres the main window on the screen at the player's window size, or at
+    // the given size when none is kept.
+    void PlaceWindow(int width, int height);
     void HandleCopyData(const Platform::tCopyData* data);
     void ReleaseRenderer();
     // Initialises the loaded renderer on the main window at the render frame's size,

@@ -316,12 +316,17 @@ bool CXFrameApp::LoadRenderer(const char* libraryName)
 
 bool CXFrameApp::InitializeRenderer()
 {
+    // A renderer may make the window anew where it was first opened (an OpenGL
+    // one does): the window goes back to its place at the size it has now.
+    RememberWindowSize();
     if (!m_pRenderer->Initialize(m_RenderFrame.Width, m_RenderFrame.Height, Depth(m_RenderFrame),
                                  m_MainWindow.m_hWnd, m_RenderFrame.Fullscreen, &Brellik::GetEnvironment()))
         return false;
     m_RenderFrame.Width = m_pRenderer->Width();
     m_RenderFrame.Height = m_pRenderer->Height();
     m_RenderFrame.PixelFormat = m_pRenderer->PixelFormat();
+    if (!m_pRenderer->IsFullscreen())
+        PlaceWindow(m_RenderFrame.Width, m_RenderFrame.Height);
     return true;
 }
 
