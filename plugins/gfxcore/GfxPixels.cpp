@@ -2,6 +2,9 @@
 
 #include "core/Log.h"
 
+#include <bit>
+#include <cstring>
+
 using namespace Brellik::Graphic;
 
 namespace GfxCore
@@ -90,6 +93,21 @@ bool ConvertToArgb(const ImageData& image, std::vector<uint32_t>& out, bool& has
     {
         const uint8_t* row = image.data + static_cast<size_t>(y) * static_cast<size_t>(image.pitch);
         uint32_t* dst = out.data() + static_cast<size_t>(y) * width;
+        if (std::endian::native == std::endian::little && (format == A8R8G8B8 || format == X8R8G8B8) &&
+            !keyed)
+        {
+            // Already in this layout: the row as it is, in a loop the compiler vectorises.
+            std::memcpy(dst, row, width * 4);
+            const uint32_t opaque = format == X8R8G8B8 ? 0xFF000000u : 0u;
+            uint32_t rowAnd = 0xFFFFFFFFu;
+            for (size_t x = 0; x < width; ++x)
+            {
+                dst[x] |= opaque;
+                rowAnd &= dst[x];
+            }
+            alphaAnd &= rowAnd >> 24;
+            continue;
+        }
         for (int x = 0; x < image.width; ++x)
         {
             uint32_t c = 0;
