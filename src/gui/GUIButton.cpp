@@ -4,6 +4,7 @@
 #include "gui/GUIComponentDisplayer.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace GUI;
 
@@ -440,6 +441,35 @@ template <class Base> void AbstractRadioButton<Base>::Select()
     GenerateEvent(OET_BUTTON_CLICKED, 1);
 }
 
+template <class Base> bool AbstractRadioButton<Base>::MoveWithinGroup(uint16_t key)
+{
+    // The arrow keys choose the neighbour in the group, as people know from other
+    // programs: Up and Left the one before, Down and Right the one after, round the ends.
+    int step = 0;
+    if (key == KEY_UP || key == KEY_UP_PAD || key == KEY_LEFT || key == KEY_LEFT_PAD)
+        step = -1;
+    else if (key == KEY_DOWN || key == KEY_DOWN_PAD || key == KEY_RIGHT || key == KEY_RIGHT_PAD)
+        step = 1;
+    if (step == 0 || ParentComponent == nullptr)
+        return false;
+    std::vector<Component*> group;
+    for (Component* sibling : ParentComponent->Children)
+        if (sibling == this || (sibling->ClassName == "RadioButton" && IsUsable(*sibling)))
+            group.push_back(sibling);
+    const auto at = std::find(group.begin(), group.end(), static_cast<Component*>(this));
+    if (group.size() < 2 || at == group.end())
+        return false;
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    auto* next = dynamic_cast<AbstractRadioButton*>(
+        group[static_cast<size_t>(((at - group.begin()) + step + count) % count)]);
+    if (next == nullptr)
+        return false;
+    GetRoot()->SetFocus(next);
+    if (!next->IsChecked())
+        next->Select();
+    return true;
+}
+
 template <class Base> bool AbstractRadioButton<Base>::ProcessEvent(const ComponentEvent& event)
 {
     if (IsDeleted())
@@ -486,6 +516,8 @@ template <class Base> bool AbstractRadioButton<Base>::ProcessEvent(const Compone
             GenerateEvent(OET_BUTTON_DOWN, 0);
             Style |= BS_PUSHED;
         }
+        else if (MoveWithinGroup(event.Key))
+            return true;
         break;
     case CET_KEY_UP:
         if (event.Key == KEY_SPACE && IsPushed())

@@ -109,6 +109,9 @@ protected:
     AbstractRadioButton(const AbstractRadioButton& other) = default;
     // Checks this one and unchecks the radio buttons beside it.
     void Select();
+    // Arrow keys: the focus and the choice go to the neighbour in the group; true when
+    // the key was used.
+    bool MoveWithinGroup(uint16_t key);
 };
 
 extern template class AbstractButton<GUIComponent>;

@@ -291,6 +291,45 @@ TEST(WidgetToggleTest, FocusMarkAndSpaceKey)
     }
 }
 
+TEST(WidgetRadioButtonTest, ArrowKeysMoveThroughTheGroup)
+{
+    WidgetFixture f;
+    auto* group = f.Put(new GUIComponent(0, 0, 400, 200));
+    GUIRadioButton* radios[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        radios[i] = f.Put(new GUIRadioButton(0, 40 * i, 100, 20, i + 1), group);
+        if (i == 0)
+            f.Put(new GUICheckBox(0, 20, 100, 20, 9), group); // not of the group
+    }
+    radios[0]->SetChecked(true);
+    f.displayer.SetFocus(radios[0]);
+
+    struct Step
+    {
+        uint16_t key;
+        int chosen; // index of the checked and focused radio button afterwards
+    };
+    const Step steps[] = {
+        {KEY_DOWN, 1}, {KEY_RIGHT_PAD, 2}, {KEY_DOWN, 0}, // round the end
+        {KEY_UP, 2},   {KEY_LEFT, 1},      {KEY_UP_PAD, 0},
+    };
+    for (const Step& step : steps)
+    {
+        f.KeyDown(step.key);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(radios[i]->IsChecked(), i == step.chosen) << step.key << " " << i;
+        EXPECT_EQ(f.displayer.GetFocus(), radios[step.chosen]) << step.key;
+    }
+    EXPECT_EQ(f.Params(OET_BUTTON_CLICKED).size(), 6u);
+
+    // A disabled one is passed over.
+    radios[1]->Enable(false);
+    f.KeyDown(KEY_DOWN);
+    EXPECT_TRUE(radios[2]->IsChecked());
+    EXPECT_EQ(f.displayer.GetFocus(), radios[2]);
+}
+
 TEST(WidgetButtonTest, RegistryNamesAndClones)
 {
     WidgetFixture f;
