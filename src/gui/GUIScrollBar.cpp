@@ -253,7 +253,10 @@ void AbstractSlider<Base>::DisplayContent(GUIComponentDisplayer* displayer, int3
         renderer.SetDrawMode((color >> 24) == 0xFF ? 2 : 4);
         displayer->FillRect(knob.Left, knob.Top, knob.Width(), knob.Height(), color);
     };
-    drawKnob();
+    // A scroll bar with nothing to scroll shows its track empty: a knob filling all
+    // of it reads as a block of colour, not as "everything is in view".
+    if (Range != 0 || (Flags & CF_INNER_PART) == 0)
+        drawKnob();
     if (focused)
         DrawFocusOutline(displayer, *this, x, y, local);
 }

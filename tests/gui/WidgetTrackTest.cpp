@@ -91,9 +91,17 @@ TEST(WidgetScrollBarTest, RangeAndPageGiveTheKnob)
     bar->SetRange(0, 60, 30);
     EXPECT_EQ(bar->SliderPart->GetRange(), 60);
     EXPECT_EQ(bar->SliderPart->GetKnobLength(), 30 * 180 / 90);
+    bar->SliderPart->Colors[13] = 0xFF000013;
+    f.Draw();
+    EXPECT_EQ(f.renderer.Matching("FillRect 0,20 20x60 FF000013").size(), 1u) << "the knob";
     bar->SetRange(0, 0, 0);
     EXPECT_EQ(bar->GetPageSize(), 20);
     EXPECT_EQ(bar->SliderPart->GetRange(), 0);
+    // Nothing to scroll: an empty track.
+    f.Draw();
+    EXPECT_TRUE(f.renderer.Matching("FillRect").size() > 0);
+    for (const std::string& call : f.renderer.Matching("FillRect"))
+        EXPECT_EQ(call.find("FF000013"), std::string::npos) << call;
 
     // The description: "Min", "Max", then "VisibleArea" as part of the interval.
     Brellik::Strings::XMLElement element("Scrollbar");
