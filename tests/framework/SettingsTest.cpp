@@ -344,8 +344,9 @@ TEST(SettingsFile, LibraryNamesMustBePlainFileNames)
         const std::string bytes = SettingsToBytes(stored);
         stream.Open(bytes.data(), static_cast<uint32_t>(bytes.size()), IIOStream::OpenRead);
         EXPECT_EQ(ReadSettings(stream, loaded, &problem), plain) << name;
-        if (!plain)
+        if (!plain) {
             EXPECT_NE(problem.find("sound library"), std::string::npos) << problem;
+        }
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(PadPlay, APadButtonBoundToActionIsSavedAndReadBack)
     Choose(menu->Menu, 1); // "Options"
     auto* options = dynamic_cast<GSOptions*>(driver.rig.app.StateManager().TopState());
     ASSERT_NE(options, nullptr);
-    Choose(options->Menu, GSOptions::ITEM_FIRST_KEY + Brellik::Gamebase::BINDING_ACTION);
+    Choose(options->Menu, GSOptions::ITEM_FIRST_KEY + static_cast<int>(Brellik::Gamebase::BINDING_ACTION));
     ASSERT_TRUE(options->WaitingForKey);
     pad->Button(SDL_CONTROLLER_BUTTON_X, true);
     driver.Frame();

@@ -65,8 +65,9 @@ TEST_F(Play, FromTheFirstLevelToTheEndScreen)
                     "dissolved %d, deaths %d\n",
                     level, driver.frames, l.DoorsOpened, l.TorchesLit, l.SwitchesPressed, l.ShadowsCaught,
                     l.WallsDissolved, l.Deaths);
-        if (level < 3)
+        if (level < 3) {
             ASSERT_TRUE(driver.Game()) << "left the game after level " << level;
+        }
     }
     EXPECT_EQ(driver.TopName(), "GSDone");
     // Each level's mechanic was used on the way.
