@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 using GUI::Component;
@@ -408,7 +409,8 @@ Component* GUIComponentDisplayer::FindSpatial(Component* focus, int direction)
         const int64_t distance = (cx - fx) * (cx - fx) + (cy - fy) * (cy - fy);
         if (distance >= kSpatialDistanceLimit)
             continue;
-        double angle = std::atan2(static_cast<double>(fy - cy), static_cast<double>(cx - fx)) * 180.0 / M_PI;
+        double angle =
+            std::atan2(static_cast<double>(fy - cy), static_cast<double>(cx - fx)) * 180.0 / std::numbers::pi;
         if (angle < 0.0)
             angle += 360.0;
         const double difference = std::fabs(angle - direction);

@@ -27,4 +27,9 @@ inline char* mkdtemp(char* pattern)
         return nullptr;
     return _mkdir(pattern) == 0 ? pattern : nullptr;
 }
+
+// system() and pclose() give the program's exit code itself there, -1 when it
+// could not be run.
+#define WIFEXITED(status) ((status) != -1)
+#define WEXITSTATUS(status) (status)
 #endif

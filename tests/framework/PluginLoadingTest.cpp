@@ -100,6 +100,9 @@ class PluginLoading : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
+#ifdef _WIN32
+        return; // see SetUp
+#endif
         folder = Platform::GetTempFolder() + "/vantor-plugins-" + std::to_string(getpid());
         Platform::CreateDirectory(folder.c_str());
         std::string source = folder + "/plugin.cpp";
@@ -118,15 +121,27 @@ protected:
     }
     static void TearDownTestSuite()
     {
+#ifdef _WIN32
+        return;
+#endif
         for (const tPluginBuild& plugin : kPlugins)
             std::remove((folder + "/" + plugin.Name + ".so").c_str());
         std::remove((folder + "/plugin.cpp").c_str());
         rmdir(folder.c_str());
     }
-    void SetUp() override { ASSERT_FALSE(buildFailure) << "the test plug-ins did not compile"; }
+    void SetUp() override
+    {
+#ifdef _WIN32
+        GTEST_SKIP() << "the test plug-ins are compiled by the host's C++ compiler while the test runs";
+#endif
+        ASSERT_FALSE(buildFailure) << "the test plug-ins did not compile";
+    }
 
     // The stored form of a name, as the settings file keeps it.
-    static std::string Dll(const char* name) { return folder + "/" + name + ".dll"; }
+    static std::string Dll(const char* name)
+    {
+        return folder + "/" + name + ".dll";
+    }
     // Keeps a library loaded for the test, so that its release counter survives
     // the frame freeing it.
     struct tHeld
@@ -140,7 +155,10 @@ protected:
         }
         Platform::LibraryHandle Library;
     };
-    static Brellik::IService* Service(const char* name) { return Brellik::GetEnvironment().GetService(name); }
+    static Brellik::IService* Service(const char* name)
+    {
+        return Brellik::GetEnvironment().GetService(name);
+    }
 
     static inline std::string folder;
     static inline bool buildFailure = false;

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 using namespace Brellik::Gamebase;
@@ -270,8 +271,8 @@ TEST_F(ControllerTest, ShadowHeadsRoughlyForTheDarkestWalkableNeighbour)
             EXPECT_NEAR(length, std::hypot(c.expectX, c.expectY), 1e-4);
             const double turn =
                 std::remainder(std::atan2(flight.DirY, flight.DirX) - std::atan2(c.expectY, c.expectX),
-                               2 * M_PI) *
-                180 / M_PI;
+                               2 * std::numbers::pi) *
+                180 / std::numbers::pi;
             EXPECT_LE(std::abs(turn), 30.0 + 1e-3);
         }
     }

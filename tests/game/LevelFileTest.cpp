@@ -4,6 +4,7 @@
 #include "io/ByteBuffer.h"
 #include "io/MemoryStream.h"
 
+#include "common/DataHome.h"
 #include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         SetAppDirectory(root.string() + "/");
-        dataHome = std::make_unique<EnvironmentValue>("XDG_DATA_HOME", (root / "home").c_str());
+        dataHome = std::make_unique<EnvironmentValue>(kDataHomeVariable, (root / "home").string().c_str());
     }
     void TearDown() override
     {
@@ -345,9 +346,15 @@ TEST_F(LevelFileTest, PositionsBeyondTheLargestGridAreHeldAtItsMargin)
 
 TEST_F(LevelFileTest, FailedSaveReportsAndLeavesTheOldFile)
 {
-    // Without a per-user folder to fall back on.
+    // Without a per-user folder to fall back on (Windows always has one: there it
+    // lies under a file, so it cannot be made).
+#ifdef _WIN32
+    std::ofstream(root / "blocked") << "x";
+    EnvironmentValue noDataHome(kDataHomeVariable, (root / "blocked").string().c_str());
+#else
     EnvironmentValue noDataHome("XDG_DATA_HOME", nullptr);
     EnvironmentValue noHome("HOME", nullptr);
+#endif
     WriteFile("keep", kSmallest);
     Level level;
     BuildGrid(level, {"##", "##"});
@@ -382,7 +389,8 @@ TEST_F(LevelFileTest, FailedSaveReportsAndLeavesTheOldFile)
 TEST_F(LevelFileTest, LevelsGoToThePerUserFolderWhenTheProgramFolderCannotBeWritten)
 {
     WriteFile("level1", kSmallest);
-    const std::filesystem::path userCopy = root / "home" / "Brellik" / "Quorvane" / "data" / "level1.dat";
+    const std::filesystem::path userCopy = std::filesystem::path(DataFolderUnder((root / "home").string())) /
+                                           "Brellik" / "Quorvane" / "data" / "level1.dat";
     // A file named like the data folder stops every write into it, even for root.
     const std::filesystem::path readOnly = root / "installed";
     std::filesystem::create_directories(readOnly);

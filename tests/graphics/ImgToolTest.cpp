@@ -1,5 +1,6 @@
 // The imgtool command: info, decode to PAM and convert, run as a program.
 #include "StdImageTestUtil.h"
+#include "common/ToolPath.h"
 #include "graphics/ImageFormatManager.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,14 @@ using namespace Brellik::Graphic;
 
 namespace
 {
-const std::string kTool = std::string(VANTOR_BINARY_DIR) + "/tools/imgtool";
+const std::string kTool = ToolPath("imgtool");
 const std::string kData = std::string(VANTOR_TEST_DATA) + "/images/";
 
 int RunTool(const std::string& arguments, const std::string& outFile)
 {
     const std::string command = kTool + " " + arguments + " > " + outFile + " 2>&1";
     const int status = std::system(command.c_str());
-#if defined(__unix__)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#else
-    return status;
-#endif
 }
 
 std::string Text(const std::string& path)

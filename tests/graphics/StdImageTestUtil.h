@@ -7,8 +7,10 @@
 
 #include <png.h>
 
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +23,22 @@ namespace StdImageTest
 {
 // Reads a PNG as 8-bit RGBA with libpng's simplified interface. The engine library
 // already brings libpng into the process; the test program does not link it, so
-// the three functions are looked up there.
+// the three functions are looked up there. On Windows a DLL's functions are not
+// visible that way, and the test program links libpng itself.
 inline bool ReadReferencePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba)
 {
     using BeginFn = decltype(&png_image_begin_read_from_file);
     using FinishFn = decltype(&png_image_finish_read);
     using FreeFn = decltype(&png_image_free);
+#ifdef _WIN32
+    static BeginFn begin = &png_image_begin_read_from_file;
+    static FinishFn finish = &png_image_finish_read;
+    static FreeFn release = &png_image_free;
+#else
     static auto begin = reinterpret_cast<BeginFn>(dlsym(RTLD_DEFAULT, "png_image_begin_read_from_file"));
     static auto finish = reinterpret_cast<FinishFn>(dlsym(RTLD_DEFAULT, "png_image_finish_read"));
     static auto release = reinterpret_cast<FreeFn>(dlsym(RTLD_DEFAULT, "png_image_free"));
+#endif
     if (!begin || !finish || !release)
         return false;
     png_image image{};

@@ -1,5 +1,6 @@
 // The dbtool command: a source built into a database file loads in the engine,
 // dumps back to a source that builds the very same file, and bad input fails.
+#include "common/ToolPath.h"
 #include "io/Database.h"
 #include "io/FileStream.h"
 
@@ -14,7 +15,7 @@
 
 namespace
 {
-const std::string kTool = std::string(VANTOR_BINARY_DIR) + "/tools/dbtool";
+const std::string kTool = ToolPath("dbtool");
 
 class DatabaseToolTest : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 #include "io/AppPath.h"
 #include "io/Path.h"
 
+#include "common/DataHome.h"
 #include "common/LogCapture.h"
 #include "io/IoTestFolder.h"
 
@@ -124,15 +125,16 @@ TEST(CreateSubDir, StopsAtFolderThatCannotBeMade)
 TEST(CreateUserFolder, UnderApplicationDataFolder)
 {
     IoTestFolder temp;
-    const char* saved = std::getenv("XDG_DATA_HOME");
+    const char* saved = std::getenv(kDataHomeVariable);
     const std::string previous = saved ? saved : "";
-    setenv("XDG_DATA_HOME", temp.Path("share").c_str(), 1);
-    EXPECT_EQ(GetAppDataFolder(), temp.Path("share"));
+    setenv(kDataHomeVariable, temp.Path("share").c_str(), 1);
+    const std::string data = DataFolderUnder(temp.Path("share"));
+    EXPECT_EQ(GetAppDataFolder(), data);
     const std::string folder = CreateUserFolder("Brellik\\Quorvane");
-    EXPECT_EQ(folder, temp.Path("share") + "\\Brellik\\Quorvane");
-    EXPECT_TRUE(fs::is_directory(temp.Path("share/Brellik/Quorvane")));
+    EXPECT_EQ(folder, data + "\\Brellik\\Quorvane");
+    EXPECT_TRUE(fs::is_directory(data + "/Brellik/Quorvane"));
     if (saved)
-        setenv("XDG_DATA_HOME", previous.c_str(), 1);
+        setenv(kDataHomeVariable, previous.c_str(), 1);
     else
-        unsetenv("XDG_DATA_HOME");
+        unsetenv(kDataHomeVariable);
 }

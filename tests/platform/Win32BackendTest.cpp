@@ -3,6 +3,7 @@
 #ifdef _WIN32
 
 #include "core/Log.h"
+#include "platform/CommandLine.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -170,6 +172,33 @@ TEST(Win32Folders, ProgramPathAndAppDataComeFromTheSystem)
     ASSERT_FALSE(appData.empty());
     EXPECT_EQ(appData.find('%'), std::string::npos) << "environment references expanded: " << appData;
     EXPECT_TRUE(Platform::IsDirectory(appData.c_str())) << appData;
+
+    // The per-user value refers to %USERPROFILE%: it follows the variable, and
+    // without it the expanded copy of the older key stands in.
+    const char* saved = std::getenv("USERPROFILE");
+    const std::string profile = saved ? saved : "";
+    setenv("USERPROFILE", "Q:\\elsewhere", 1);
+    const std::string moved = Platform::GetAppDataFolder();
+    unsetenv("USERPROFILE");
+    const std::string unset = Platform::GetAppDataFolder();
+    if (saved)
+        setenv("USERPROFILE", profile.c_str(), 1);
+    EXPECT_EQ(moved.rfind("Q:\\elsewhere\\", 0), 0u) << moved;
+    EXPECT_FALSE(unset.empty());
+    EXPECT_EQ(unset.find('%'), std::string::npos) << unset;
+}
+
+TEST(Win32CommandLine, ArgumentsComeFromTheWideCommandLine)
+{
+    // main()'s narrow arguments are ignored where the wide line is there.
+    const char* narrow[] = {"narrow.exe", "?"};
+    const std::vector<std::string> arguments = Platform::CommandLineArguments(2, narrow);
+    ASSERT_FALSE(arguments.empty());
+    const std::string program = Platform::GetProgramPath();
+    const std::string name = program.substr(program.find_last_of("\\/") + 1);
+    EXPECT_NE(arguments[0].find(name.substr(0, name.size() - 4)), std::string::npos) << arguments[0];
+    for (const std::string& argument : arguments)
+        EXPECT_NE(argument, "narrow.exe");
 }
 
 // Records what the window procedure receives.

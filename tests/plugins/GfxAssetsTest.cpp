@@ -101,7 +101,8 @@ protected:
 
     void WriteTestFiles()
     {
-        ASSERT_EQ(std::system(("mkdir -p '" + folder + "/gfx' '" + folder + "/fonts'").c_str()), 0);
+        ASSERT_TRUE(std::filesystem::create_directories(folder + "/gfx"));
+        ASSERT_TRUE(std::filesystem::create_directories(folder + "/fonts"));
         // 8 x 4: left half red, right half with a green top row and blue below.
         ImageData pic;
         ASSERT_TRUE(pic.CreateData(8, 4, X8R8G8B8));
@@ -115,7 +116,7 @@ protected:
         std::ofstream(folder + "/test.AssetProject") << kProject;
         haveFont = access(kSystemFont, R_OK) == 0;
         if (haveFont)
-            ASSERT_EQ(std::system(("cp '" + std::string(kSystemFont) + "' '" + folder + "/fonts/font.ttf'").c_str()), 0);
+            ASSERT_TRUE(std::filesystem::copy_file(kSystemFont, folder + "/fonts/font.ttf"));
         SetAppDirectory(folder + "/");
     }
 

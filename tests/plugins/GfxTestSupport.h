@@ -1,4 +1,4 @@
-// Loading GfxCore.so from the program folder of the build for the renderer tests,
+// Loading GfxCore from the program folder of the build for the renderer tests,
 // and reading back what it drew through a TGA screenshot and the engine's reader.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -20,7 +21,7 @@ namespace GfxTest
 {
 inline std::string PluginPath()
 {
-    return std::string(VANTOR_BINARY_DIR) + "/game/GfxCore.so";
+    return Platform::LibraryFilePath("GfxCore.dll", std::string(VANTOR_BINARY_DIR) + "/game");
 }
 
 inline bool PluginPresent()
@@ -39,8 +40,9 @@ inline std::string MakeTempFolder()
 
 inline void RemoveFolder(const std::string& folder)
 {
+    std::error_code ignored;
     if (!folder.empty())
-        std::system(("rm -rf '" + folder + "'").c_str());
+        std::filesystem::remove_all(folder, ignored);
 }
 
 // One loaded renderer; the library is freed after the renderer's Release.

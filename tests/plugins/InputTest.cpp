@@ -25,7 +25,7 @@ using SoundTest::PluginPresent;
 
 namespace
 {
-constexpr const char* kPlugin = "CtlCore.so";
+constexpr const char* kPlugin = "CtlCore.dll";
 
 // lParam of a key message: repeat count 1, PC scan code, extended flag,
 // previously-down and released bits.

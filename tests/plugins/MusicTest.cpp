@@ -17,7 +17,7 @@ using namespace SoundTest;
 
 namespace
 {
-constexpr const char* kPlugin = "TuneCore.so";
+constexpr const char* kPlugin = "TuneCore.dll";
 
 class MusicTest : public ::testing::Test
 {
@@ -126,7 +126,7 @@ TEST_F(MusicTest, WithoutAnAudioDeviceInitialiseFails)
 // stop or reopen what the other plays.
 TEST_F(MusicTest, SharesTheAudioDeviceWithTheSoundEffects)
 {
-    if (!PluginPresent("SfxCore.so"))
+    if (!PluginPresent("SfxCore.dll"))
         GTEST_SKIP() << "SfxCore.so not built";
     dir.Write("sounds/steps.wav", MakeWav(1.0));
     dir.Write("Test.AssetProject", std::string("<AssetProject><AssetGroup Type=\"Sound\">"
@@ -137,7 +137,7 @@ TEST_F(MusicTest, SharesTheAudioDeviceWithTheSoundEffects)
     Brellik::Service::Environment environment;
     environment.SetService("AssetLoader", &loader);
 
-    LoadedPlugin<XSound> sound("SfxCore.so");
+    LoadedPlugin<XSound> sound("SfxCore.dll");
     ASSERT_NE(sound.Get(), nullptr);
     ASSERT_TRUE(sound->Initialize(&environment, nullptr, 16));
     const MixerProbe mixer = MixerProbe::Of(sound);

@@ -74,10 +74,9 @@ protected:
             GTEST_SKIP() << kSystemFont << " missing";
         folder = MakeTempFolder();
         ASSERT_FALSE(folder.empty());
-        ASSERT_EQ(std::system(("mkdir -p '" + folder + "/gfx' '" + folder + "/fonts' && cp '" + kSystemFont +
-                               "' '" + folder + "/fonts/font.ttf'")
-                                  .c_str()),
-                  0);
+        ASSERT_TRUE(std::filesystem::create_directories(folder + "/gfx"));
+        ASSERT_TRUE(std::filesystem::create_directories(folder + "/fonts"));
+        ASSERT_TRUE(std::filesystem::copy_file(kSystemFont, folder + "/fonts/font.ttf"));
         Brellik::Graphic::ImageData pic;
         ASSERT_TRUE(pic.CreateData(8, 4, Brellik::Graphic::X8R8G8B8));
         for (int y = 0; y < 4; ++y)

@@ -17,7 +17,7 @@ using Vantor::Asset::XAssetLoader;
 
 namespace
 {
-constexpr const char* kPlugin = "SfxCore.so";
+constexpr const char* kPlugin = "SfxCore.dll";
 
 const char* kProject = R"(<?xml version="1.0"?>
 <AssetProject>

@@ -23,7 +23,7 @@ public:
 
 bool AudioPluginsPresent()
 {
-    return PluginPresent("SfxCore.so") && PluginPresent("TuneCore.so");
+    return PluginPresent("SfxCore.dll") && PluginPresent("TuneCore.dll");
 }
 } // namespace
 

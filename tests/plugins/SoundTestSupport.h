@@ -22,7 +22,7 @@ namespace SoundTest
 {
 inline std::string PluginPath(const char* fileName)
 {
-    return std::string(VANTOR_BINARY_DIR) + "/game/" + fileName;
+    return Platform::LibraryFilePath(fileName, std::string(VANTOR_BINARY_DIR) + "/game");
 }
 
 inline bool PluginPresent(const char* fileName)

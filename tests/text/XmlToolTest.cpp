@@ -1,4 +1,6 @@
 // Runs the xmltool command on small files and checks what it prints and returns.
+#include "common/ToolPath.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,7 @@
 
 namespace
 {
-const std::filesystem::path kTool = std::filesystem::path(VANTOR_BINARY_DIR) / "tools" / "xmltool";
+const std::filesystem::path kTool = ToolPath("xmltool");
 
 std::string ReadAll(const std::filesystem::path& path)
 {
@@ -36,9 +38,7 @@ tRun RunTool(const std::string& arguments, const std::filesystem::path& dir)
     const std::string command =
         "\"" + kTool.string() + "\" " + arguments + " > \"" + out.string() + "\" 2> \"" + err.string() + "\"";
     int status = std::system(command.c_str());
-#if defined(__unix__)
     status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
     return {status, ReadAll(out), ReadAll(err)};
 }
 } // namespace

@@ -1,12 +1,13 @@
 // setvar KEY=VALUE...: sets values in the settings registry of the running game of
 // this user ("[set]KEY=VALUE", delivered as WM_COPYDATA to its window).
 // Exit status: 0 all delivered, 1 no game running or a delivery failed, 2 usage.
+#include "platform/CommandLine.h"
 #include "platform/LocalSocket.h"
 #include "platform/Window.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -21,14 +22,16 @@ void Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    // Values may hold any character; the wide command line keeps them on Windows.
+    const std::vector<std::string> arguments = Platform::CommandLineArguments(argc, argv);
+    if (arguments.size() < 2)
     {
         Usage();
         return 2;
     }
-    for (int i = 1; i < argc; ++i)
+    for (size_t i = 1; i < arguments.size(); ++i)
     {
-        if (!std::strchr(argv[i], '=') || !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help"))
+        if (arguments[i].find('=') == std::string::npos || arguments[i] == "-h" || arguments[i] == "--help")
         {
             Usage();
             return 2;
@@ -36,9 +39,9 @@ int main(int argc, char** argv)
     }
     std::string name = Platform::WindowListenerName(kGameWindowTitle);
     int status = 0;
-    for (int i = 1; i < argc; ++i)
+    for (size_t i = 1; i < arguments.size(); ++i)
     {
-        std::string text = std::string("[set]") + argv[i];
+        std::string text = "[set]" + arguments[i];
         // The terminating zero travels along: the receiver takes size - 1 characters.
         intptr_t result = 0;
         Platform::LocalSendResult sent =
@@ -50,7 +53,7 @@ int main(int argc, char** argv)
         }
         if (sent != Platform::LocalSendResult::Delivered)
         {
-            std::fprintf(stderr, "setvar: could not deliver %s\n", argv[i]);
+            std::fprintf(stderr, "setvar: could not deliver %s\n", arguments[i].c_str());
             status = 1;
         }
     }

@@ -75,6 +75,9 @@ std::string RegReadString(HKEY root, const wchar_t* key, const wchar_t* name)
         if (ExpandEnvironmentStringsW(value.c_str(), expanded.data(), needed) == 0)
             return {};
         value.assign(expanded.data());
+        // A variable that is not set stays as "%NAME%": no usable folder.
+        if (value.find(L'%') != std::wstring::npos)
+            return {};
     }
     return Platform::Win32::Narrow(value.c_str());
 }
