@@ -53,8 +53,8 @@ protected:
     {
         if (!std::filesystem::exists(kContent + "/data/level1.dat"))
             GTEST_SKIP() << "no level files in " << kContent;
-        if (!SoundTest::PluginPresent("CtlCore.so"))
-            GTEST_SKIP() << "CtlCore.so not built";
+        if (!SoundTest::PluginPresent("CtlCore.dll"))
+            GTEST_SKIP() << "CtlCore not built";
         SetAppDirectory(kContent);
         Vesk& app = driver.rig.app;
         app.GetRenderFrame().Width = 800;
