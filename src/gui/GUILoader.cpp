@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "framework/interfaces/XRegistry.h"
 #include "gui/GUIComponentDisplayer.h"
+#include "gui/GUIWidgetSupport.h"
 #include "io/Database.h"
 
 #include <algorithm>
@@ -201,6 +202,13 @@ void Loader::Translate(Component* component, bool bind)
         if (c->IsDeleted())
             continue;
         TranslateOne(c, bind);
+        // Texts a widget keeps besides its caption (a table's column names) follow too.
+        if (Table != nullptr)
+        {
+            ComponentEvent translate(CET_TRANSLATE);
+            translate.Value = reinterpret_cast<intptr_t>(Table);
+            c->ProcessEvent(translate);
+        }
         pending.insert(pending.end(), c->Children.rbegin(), c->Children.rend());
     }
 }

@@ -2,6 +2,7 @@
 // GUIComponent, and the GUI loader's colours, text table and live captions.
 #include "gui/GUIComponent.h"
 #include "gui/GUIComponentDisplayer.h"
+#include "gui/GUIListControl.h"
 #include "gui/GUILoader.h"
 #include "gui/GUIScreen.h"
 
@@ -342,14 +343,20 @@ TEST(GUILoaderTest, CaptionsByIdentifierAndLanguage)
     LoaderFixture f;
     GUIComponent* sound = f.AddLabel("", 7, CF_TEXT_BY_ID);
     GUIComponent* quit = f.AddLabel("", 8, CF_TEXT_BY_ID);
+    // A table's column named by text identifier.
+    auto* table = new GUIListControl(0, 100, 200, 80, 9);
+    f.screen->Add(table);
+    table->ColumnsInfo[static_cast<size_t>(table->AddColumn("", -1, 1))].TextID = 8;
     f.loader.TranslateAll(&f.displayer);
     EXPECT_EQ(sound->Caption, "Sound 80");
     EXPECT_EQ(quit->Caption, "Quit");
+    EXPECT_EQ(table->ColumnsInfo[0].Name, "Quit");
 
     f.registry.SetInt("GUI.Language", 2);
     EXPECT_EQ(f.table.CurrentSet, 2u);
     EXPECT_EQ(sound->Caption, "Klang 80");
     EXPECT_EQ(quit->Caption, "Ende");
+    EXPECT_EQ(table->ColumnsInfo[0].Name, "Ende");
     f.registry.SetInt("FX.Volume", 5);
     EXPECT_EQ(sound->Caption, "Klang 5");
 }
