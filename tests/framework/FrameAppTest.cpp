@@ -619,7 +619,11 @@ TEST(FrameWithRenderer, F3SavesNumberedScreenshots)
         app.FrameAt(0.05 * i);
     std::vector<std::string> shots = app.renderer.Matching("SaveScreenshot");
     ASSERT_EQ(shots.size(), 3u);
+#ifdef _WIN32
+    const char* names[] = {"\\shot1.tga", "\\shot2.tga", "\\shot3.tga"};
+#else
     const char* names[] = {"/shot1.tga", "/shot2.tga", "/shot3.tga"};
+#endif
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(shots[i].substr(shots[i].size() - std::strlen(names[i])), names[i]);
     EXPECT_EQ(app.ScreenshotCount(), 3);

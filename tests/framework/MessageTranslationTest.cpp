@@ -62,6 +62,15 @@ protected:
     Platform::WindowHandle window = nullptr;
 };
 
+// On Windows the system's TranslateMessage and focus handling make these
+// messages, with a WM_CHAR of their own and other activations; the Win32 backend
+// tests check the real messages.
+#ifdef _WIN32
+#define SkipWhereTheSystemTranslates() GTEST_SKIP() << "the system translates keys and focus on Windows"
+#else
+#define SkipWhereTheSystemTranslates() (void)0
+#endif
+
 uint32_t ScanOf(Platform::LPARAM lParam)
 {
     return (static_cast<uint32_t>(lParam) >> 16) & 0xFF;
@@ -74,6 +83,7 @@ bool Extended(Platform::LPARAM lParam)
 
 TEST_F(MessageTranslation, KeysCarryVirtualKeyScanCodeAndExtendedFlag)
 {
+    SkipWhereTheSystemTranslates();
     struct Case
     {
         int Scancode;
@@ -119,6 +129,7 @@ TEST_F(MessageTranslation, AltEnterBecomesSysChar)
 
 TEST_F(MessageTranslation, TextArrivesAsUtf16Units)
 {
+    SkipWhereTheSystemTranslates();
     // "aé€" and a character outside the basic plane (a surrogate pair).
     ASSERT_TRUE(Platform::SimulateText(window, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x99\x82"));
     // Malformed UTF-8 and control characters are dropped.
@@ -155,6 +166,7 @@ TEST_F(MessageTranslation, MouseMovesButtonsAndWheel)
 
 TEST_F(MessageTranslation, FocusCloseAndQuitOrder)
 {
+    SkipWhereTheSystemTranslates();
     ASSERT_TRUE(Platform::SimulateFocus(window, false));
     ASSERT_TRUE(Platform::SimulateFocus(window, true));
     ASSERT_TRUE(Platform::SimulateClose(window));

@@ -23,7 +23,7 @@ const std::string kData = std::string(VANTOR_TEST_DATA) + "/images/";
 int RunTool(const std::string& arguments, const std::string& outFile)
 {
     const std::string command = kTool + " " + arguments + " > " + outFile + " 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = std::system(ShellCommand(command).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

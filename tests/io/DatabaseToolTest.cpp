@@ -50,7 +50,7 @@ protected:
     static int Run(const std::string& arguments, std::string& out)
     {
         out.clear();
-        FILE* pipe = ::popen((kTool + " " + arguments + " 2>/dev/null").c_str(), "r");
+        FILE* pipe = ::popen(ShellCommand(kTool + " " + arguments + " 2>/dev/null").c_str(), "r");
         if (pipe == nullptr)
             return -1;
         char buffer[4096];

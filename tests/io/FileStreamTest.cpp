@@ -90,6 +90,9 @@ TEST(FileStream, TypedReadsByteByByteMatchTheFile)
 
 TEST(FileStream, SeekingDropsReadAheadExceptForCurrentPositionQuery)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a stream open for reading shares no writing there: the file cannot change behind it";
+#endif
     IoTestFolder temp;
     const std::string path = temp.Write("data.bin", "0123456789abcdef");
     FileStream stream(path, FileStream::OpenRead);

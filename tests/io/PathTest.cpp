@@ -83,8 +83,18 @@ TEST(MakeAppPath, JoinsFormattedNameToProgramFolder)
     SetAppDirectory("");
     const std::string folder = GetAppDirectory();
     ASSERT_FALSE(folder.empty());
+#ifdef _WIN32
+    EXPECT_EQ(folder.back(), '\\');
+#else
     EXPECT_EQ(folder.back(), '/');
+#endif
+#ifdef _WIN32
+    // By name there: equivalent() answered false here under Wine.
+    EXPECT_EQ(fs::path(folder).lexically_normal(),
+              (fs::path(VANTOR_BINARY_DIR) / "bin" / "").lexically_normal());
+#else
     EXPECT_TRUE(fs::equivalent(fs::path(folder), fs::path(VANTOR_BINARY_DIR) / "bin"));
+#endif
 }
 
 TEST(CreateSubDir, CreatesParentsFirstAndAcceptsExisting)
@@ -102,7 +112,7 @@ TEST(CreateSubDir, CreatesParentsFirstAndAcceptsExisting)
     EXPECT_TRUE(fs::is_directory(root + "/x/y/z"));
     std::vector<std::string> made;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        made.push_back(entry.path().lexically_relative(root).string());
+        made.push_back(entry.path().lexically_relative(root).generic_string());
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"a", "a/b", "a/b/c", "x", "x/y", "x/y/z"}));
 

@@ -14,6 +14,14 @@ TEST(DynamicLibrary, StoredNamesMapToFilesInTheProgramFolder)
         const char* expected;
     };
     const Case cases[] = {
+#ifdef _WIN32
+        // The name is kept; only the separators become the system's.
+        {"GfxCore.dll", "C:\\game", "C:\\game\\GfxCore.dll"},
+        {"GFXCORE.DLL", "C:/game/", "C:\\game\\GFXCORE.DLL"},
+        {"plugins/SfxCore.dll", "C:\\game", "C:\\game\\plugins\\SfxCore.dll"},
+        {"D:\\lib\\TuneCore.dll", "C:\\game", "D:\\lib\\TuneCore.dll"},
+        {"", "C:\\game", ""},
+#else
         {"GfxCore.dll", "/opt/game", "/opt/game/GfxCore.so"},
         {"GFXCORE.DLL", "/opt/game/", "/opt/game/GFXCORE.so"},
         {"plugins\\SfxCore.dll", "/opt/game", "/opt/game/plugins/SfxCore.so"},
@@ -22,6 +30,7 @@ TEST(DynamicLibrary, StoredNamesMapToFilesInTheProgramFolder)
         {"dll", "/opt/game", "/opt/game/dll"},
         {".dll", "/opt/game", "/opt/game/.so"},
         {"", "/opt/game", ""},
+#endif
     };
     for (const Case& c : cases)
         EXPECT_EQ(Platform::LibraryFilePath(c.name, c.folder), c.expected) << c.name;
@@ -30,7 +39,11 @@ TEST(DynamicLibrary, StoredNamesMapToFilesInTheProgramFolder)
 TEST(DynamicLibrary, LoadsFindsAndFrees)
 {
     // The engine library itself, by its stored-style name.
+#ifdef _WIN32
+    const std::string name = std::string(VANTOR_BINARY_DIR) + "/game/vantor.dll";
+#else
     const std::string name = std::string(VANTOR_BINARY_DIR) + "/game/libvantor.dll";
+#endif
     Platform::LibraryHandle library = Platform::LoadLibrary(name.c_str());
     ASSERT_NE(library, nullptr) << Platform::LastLibraryError();
 

@@ -130,6 +130,9 @@ TEST_F(FileSystemTest, MoveFileReplaceSwapsTheTargetInOneStep)
 
 TEST_F(FileSystemTest, BackslashesBecomeSlashes)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX paths; the Win32 backend keeps the system's separators";
+#endif
     EXPECT_EQ(ToNativePath("a\\b/c\\"), "a/b/c/");
     ASSERT_TRUE(CreateDirectory(Path("sub").c_str()));
     std::string mixed = root.string() + "\\sub\\x.txt";
@@ -157,6 +160,9 @@ TEST_F(FileSystemTest, Folders)
 
 TEST_F(FileSystemTest, ProgramAndUserFolders)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "/proc and the XDG variables are POSIX's; Win32Folders checks the system's folders";
+#endif
     const std::string program = GetProgramPath();
     ASSERT_FALSE(program.empty());
     EXPECT_EQ(fs::path(program).filename(), "test_platform");

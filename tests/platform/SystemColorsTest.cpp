@@ -4,6 +4,9 @@
 
 TEST(SystemColors, ClassicTableIncludingTheLaterColours)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Win32 backend answers with the system's colour scheme, not the classic table";
+#endif
     EXPECT_EQ(Platform::GetSysColor(Platform::COLOR_BTNFACE), 0xC0C0C0u);
     EXPECT_EQ(Platform::GetSysColorArgb(Platform::COLOR_INFOBK), 0xFFFFFFE1u);
     EXPECT_EQ(Platform::GetSysColor(Platform::COLOR_GRADIENTACTIVECAPTION), 0xF0CAA6u);

@@ -55,7 +55,16 @@ public:
     // A function of the library or of a library it uses (SDL_mixer), or null.
     template <class TFunction> TFunction Function(const char* name) const
     {
-        return reinterpret_cast<TFunction>(Platform::GetProcAddress(library, name));
+        void* address = Platform::GetProcAddress(library, name);
+#ifdef _WIN32
+        // A DLL exports only its own functions: SDL_mixer's come from its DLL,
+        // which the plug-in has loaded already.
+        static const Platform::LibraryHandle mixer =
+            Platform::LoadLibrary(PluginPath("SDL2_mixer.dll").c_str());
+        if (!address && mixer)
+            address = Platform::GetProcAddress(mixer, name);
+#endif
+        return reinterpret_cast<TFunction>(address);
     }
 
 private:

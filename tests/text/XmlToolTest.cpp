@@ -16,12 +16,18 @@ namespace
 {
 const std::filesystem::path kTool = ToolPath("xmltool");
 
+// What the tool printed; Windows' text-mode output ends its lines with CR LF.
 std::string ReadAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    return text.str();
+    std::string all = text.str();
+#ifdef _WIN32
+    for (size_t at = all.find("\r\n"); at != std::string::npos; at = all.find("\r\n", at))
+        all.erase(at, 1);
+#endif
+    return all;
 }
 
 struct tRun
@@ -37,7 +43,7 @@ tRun RunTool(const std::string& arguments, const std::filesystem::path& dir)
     const auto err = dir / "err.txt";
     const std::string command =
         "\"" + kTool.string() + "\" " + arguments + " > \"" + out.string() + "\" 2> \"" + err.string() + "\"";
-    int status = std::system(command.c_str());
+    int status = std::system(ShellCommand(command).c_str());
     status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return {status, ReadAll(out), ReadAll(err)};
 }

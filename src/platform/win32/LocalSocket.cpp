@@ -44,7 +44,7 @@ bool UsableName(const char* name)
     return name && *name && std::char_traits<char>::length(name) < 256;
 }
 
-LRESULT CALLBACK ListenerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+::LRESULT CALLBACK ListenerProc(HWND hwnd, UINT message, ::WPARAM wParam, ::LPARAM lParam)
 {
     if (message != WM_COPYDATA)
         return DefWindowProcW(hwnd, message, wParam, lParam);

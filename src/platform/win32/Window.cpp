@@ -73,7 +73,9 @@ void Forget(tWindowRecord* record)
                   windows.end());
 }
 
-LRESULT CALLBACK EngineWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The system's own types: on 32-bit Windows its LRESULT and LPARAM are long, the
+// platform's intptr_t is int there.
+::LRESULT CALLBACK EngineWindowProc(HWND hwnd, UINT message, ::WPARAM wParam, ::LPARAM lParam)
 {
     if (message == WM_NCCREATE)
     {
