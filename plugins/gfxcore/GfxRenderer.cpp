@@ -239,6 +239,7 @@ bool GfxRenderer::Initialize(int w, int h, int /*depth*/, void* windowHandle, bo
 
 bool GfxRenderer::CreateDevice(void* windowHandle)
 {
+    platformWindow = windowHandle;
     window = windowHandle != nullptr ? static_cast<SDL_Window*>(Platform::GetNativeWindow(windowHandle)) : nullptr;
     if (windowHandle != nullptr && window == nullptr)
     {
@@ -292,6 +293,7 @@ bool GfxRenderer::CreateCanvas()
     // The logical size makes SDL letterbox the canvas and map mouse positions back
     // to game pixels when the window is larger.
     SDL_RenderSetLogicalSize(renderer, width, height);
+    Platform::SetPictureSize(platformWindow, width, height);
     canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (canvas == nullptr)
     {
@@ -365,6 +367,7 @@ void GfxRenderer::Reset()
     // the logical size letterboxes it at the largest scale that fits and maps the
     // mouse back into game pixels.
     SDL_RenderSetLogicalSize(renderer, width, height);
+    Platform::SetPictureSize(platformWindow, width, height);
     ApplyClip();
 }
 

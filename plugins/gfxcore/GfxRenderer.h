@@ -121,6 +121,7 @@ private:
                       float w, float h, const uint32_t colors[4]);
 
     SDL_Window* window = nullptr;  // not owned: the frame's main window
+    void* platformWindow = nullptr; // its platform handle
     SDL_Surface* memory = nullptr; // owned: the target without a window
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* canvas = nullptr; // the game picture when there is a window

@@ -74,6 +74,12 @@ bool SetWindowPosition(WindowHandle window, int x, int y, int clientWidth, int c
 // Screen position of the client origin.
 bool ClientToScreen(WindowHandle window, int& x, int& y);
 
+// The renderer draws a picture of this size letterboxed into the client area (the
+// largest scale that fits, centred). Where pointer messages arrive in window pixels
+// (Win32) the platform maps them into the picture's pixels before the procedure sees
+// them; over SDL the renderer maps its own events. 0 × 0: no mapping.
+void SetPictureSize(WindowHandle window, int width, int height);
+
 // Marks the client area for repainting: WM_PAINT follows when the queue is empty.
 void InvalidateWindow(WindowHandle window);
 // Clears a pending repaint.

@@ -236,6 +236,11 @@ void ClipCursor(const tScreenRect* rect)
     }
 }
 
+void SetPictureSize(WindowHandle, int, int)
+{
+    // SDL's renderer maps pointer events into its logical size already.
+}
+
 void* GetNativeWindow(WindowHandle window)
 {
     tWindowRecord* record = Find(window);

@@ -16,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -43,6 +44,8 @@ struct tWindowRecord
     void* UserData = nullptr;
     std::string Title;
     void* Native = nullptr; // SDL_Window*, made on first request
+    int PictureWidth = 0;   // the letterboxed picture pointer messages are mapped into
+    int PictureHeight = 0;
 };
 
 std::vector<std::unique_ptr<tWindowRecord>>& Windows()
@@ -73,6 +76,35 @@ void Forget(tWindowRecord* record)
                   windows.end());
 }
 
+// Pointer messages whose lParam holds a client position (the wheel's holds a screen one).
+bool CarriesClientPoint(UINT message)
+{
+    return (message >= 0x0200 && message <= 0x0209) || (message >= 0x020B && message <= 0x020D);
+}
+
+// Window pixels to picture pixels, with the letterbox the renderer draws: the
+// largest scale that fits, the picture centred on the other axis.
+::LPARAM ToPicture(HWND hwnd, const tWindowRecord& record, ::LPARAM lParam)
+{
+    RECT client{};
+    if (!GetClientRect(hwnd, &client) || client.right <= 0 || client.bottom <= 0)
+        return lParam;
+    const double w = record.PictureWidth, h = record.PictureHeight;
+    const double cw = client.right, ch = client.bottom;
+    double scale = cw / w, left = 0, top = 0;
+    if (w / h > cw / ch)
+        top = std::floor((ch - std::floor(h * scale)) / 2);
+    else
+    {
+        scale = ch / h;
+        left = std::floor((cw - std::floor(w * scale)) / 2);
+    }
+    const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+    const auto px = static_cast<uint16_t>(static_cast<int>((x - left) / scale));
+    const auto py = static_cast<uint16_t>(static_cast<int>((y - top) / scale));
+    return static_cast<::LPARAM>(px | (static_cast<uint32_t>(py) << 16));
+}
+
 // The system's own types: on 32-bit Windows its LRESULT and LPARAM are long, the
 // platform's intptr_t is int there.
 ::LRESULT CALLBACK EngineWindowProc(HWND hwnd, UINT message, ::WPARAM wParam, ::LPARAM lParam)
@@ -99,6 +131,8 @@ void Forget(tWindowRecord* record)
         Forget(record);
         return result;
     }
+    if (record->PictureWidth > 0 && record->PictureHeight > 0 && CarriesClientPoint(message))
+        lParam = ToPicture(hwnd, *record, lParam);
     LRESULT result = record->Proc(hwnd, message, wParam, lParam);
     // The engine paints with the renderer, not with BeginPaint: the area counts as
     // painted once the procedure has seen the message, or WM_PAINT would repeat.
@@ -305,6 +339,16 @@ void ClipCursor(const tScreenRect* rect)
     }
     RECT area{rect->Left, rect->Top, rect->Right, rect->Bottom};
     ::ClipCursor(&area);
+}
+
+void SetPictureSize(WindowHandle window, int width, int height)
+{
+    if (tWindowRecord* record = Find(window))
+    {
+        const bool valid = width > 0 && height > 0;
+        record->PictureWidth = valid ? width : 0;
+        record->PictureHeight = valid ? height : 0;
+    }
 }
 
 void* GetNativeWindow(WindowHandle window)
