@@ -171,7 +171,8 @@ void Level::Read(IIOStream& stream)
                 }
                 if (Objects.size() >= kMaxObjects)
                 {
-                    LogError("Level::Load More than %u objects; the rest is skipped", static_cast<unsigned>(kMaxObjects));
+                    LogError("Level::Load More than %u objects; the rest is skipped",
+                             static_cast<unsigned>(kMaxObjects));
                     break;
                 }
                 MemoryStream fields = record.ToMemoryStream();
