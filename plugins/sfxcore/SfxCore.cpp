@@ -15,11 +15,16 @@ using Vantor::Asset::XAssetSound;
 
 namespace
 {
+bool IsWave(const std::vector<uint8_t>& bytes)
+{
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+}
+
 // WAV data is PCM or expands a few times at most; other formats (Ogg) are judged by
 // the length their stream reports before they are decoded.
 bool DecodedLengthAcceptable(const std::vector<uint8_t>& bytes, const std::string& who, double maxSeconds)
 {
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+    if (IsWave(bytes))
         return true;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Music* probe = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
@@ -33,6 +38,28 @@ bool DecodedLengthAcceptable(const std::vector<uint8_t>& bytes, const std::strin
         return false;
     }
     return true;
+}
+
+// Reads the WAV file through SDL as SDL_mixer does when it loads one, and checks
+// that the mixer can convert its format, without converting it yet. So a bad file
+// is still refused (with SDL's reason) when the assets are built.
+bool WaveUsable(const std::vector<uint8_t>& bytes)
+{
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length))
+        return false;
+    SDL_FreeWAV(samples);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels))
+        return true;
+    SDL_AudioCVT convert;
+    return SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, format,
+                             static_cast<Uint8>(channels), frequency) >= 0;
 }
 } // namespace
 
@@ -124,7 +151,7 @@ int SfxCore::PlayingCount(XSoundSample* sample) const
 
 bool SfxCore::Start(XSoundSample* sample, int loops, int volume, const char* who)
 {
-    if (!m_Open || !sample || !sample->Chunk())
+    if (!m_Open || !sample || !sample->Ready(who))
         return false;
     // The channel's volume is set before it starts, so no sample plays louder.
     const int channel = Mix_GroupAvailable(-1);
@@ -145,6 +172,29 @@ bool SfxCore::Start(XSoundSample* sample, int loops, int volume, const char* who
 IAssetLoader* SfxCore::FindLoader(Brellik::IEnvironment* environment)
 {
     return environment ? environment->GetServiceAs<IAssetLoader>("AssetLoader") : nullptr;
+}
+
+std::unique_ptr<XSoundSample> SfxCore::LoadSample(const std::string& name, const std::string& path)
+{
+    const std::string who = "SfxCore::Initialize Sound " + name + ":";
+    std::vector<uint8_t> bytes;
+    if (!AudioPlugin::ReadSoundFile(who.c_str(), path, MaxSoundFileBytes, bytes))
+        return nullptr;
+    if (IsWave(bytes))
+    {
+        if (WaveUsable(bytes))
+            return std::make_unique<XSoundSample>(name, path, std::move(bytes));
+    }
+    else if (DecodedLengthAcceptable(bytes, who, MaxCompressedSeconds))
+    {
+        SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr)
+            return std::make_unique<XSoundSample>(name, chunk);
+    }
+    else
+        return nullptr;
+    LogError("%s %s is no sound file: %s", who.c_str(), path.c_str(), Mix_GetError());
+    return nullptr;
 }
 
 void SfxCore::BuildSoundAssets(Brellik::IEnvironment* environment)
@@ -168,21 +218,7 @@ void SfxCore::BuildSoundAssets(Brellik::IEnvironment* environment)
         if (file.empty())
             LogError("SfxCore::Initialize Sound %s has no File", name.c_str());
         else
-        {
-            const std::string path = MakeAppPath("%s", file.c_str());
-            const std::string who = "SfxCore::Initialize Sound " + name + ":";
-            std::vector<uint8_t> bytes;
-            if (AudioPlugin::ReadSoundFile(who.c_str(), path, MaxSoundFileBytes, bytes) &&
-                DecodedLengthAcceptable(bytes, who, MaxCompressedSeconds))
-            {
-                SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-                Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-                if (chunk)
-                    sample = std::make_unique<XSoundSample>(name, chunk);
-                else
-                    LogError("%s %s is no sound file: %s", who.c_str(), path.c_str(), Mix_GetError());
-            }
-        }
+            sample = LoadSample(name, MakeAppPath("%s", file.c_str()));
         // An unusable file still gets its (empty) asset, so look-ups report it by name.
         auto asset = std::make_unique<XAssetSound>(name, std::move(sample));
         loader->SetAsset(AssetSound, index, asset.get());

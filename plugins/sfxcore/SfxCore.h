@@ -1,6 +1,7 @@
 // SfxCore, the sound effects plug-in: WAV and Ogg effects mixed by SDL_mixer on
 // the process's one audio device (MixerDevice.h). At initialise it builds the Sound
-// asset objects of the asset project and owns them until Release.
+// asset objects of the asset project and owns them until Release; WAV files are
+// checked then and converted for the mixer when they first play.
 //
 // Volumes: the effects volume (group 1) is SDL_mixer's master volume for chunks;
 // a sound played at a volume gets that volume on its channel, so both multiply.
@@ -10,6 +11,7 @@
 #include "framework/interfaces/XSound.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Vantor::Asset
@@ -51,6 +53,8 @@ public:
 private:
     bool Start(XSoundSample* sample, int loops, int volume, const char* who);
     void BuildSoundAssets(Brellik::IEnvironment* environment);
+    // The sample of one file, or null with the reason logged.
+    static std::unique_ptr<XSoundSample> LoadSample(const std::string& name, const std::string& path);
     void ReleaseSoundAssets();
     static Vantor::Asset::IAssetLoader* FindLoader(Brellik::IEnvironment* environment);
 

@@ -25,6 +25,8 @@ const char* kProject = R"(<?xml version="1.0"?>
   <Sound Name="Beep" File="sounds/beep.wav"/>
   <Sound Name="Long" File="sounds\long.wav"/>
   <Sound Name="Broken" File="sounds/broken.wav"/>
+  <Sound Name="Mp3InWav" File="sounds/mp3.wav"/>
+  <Sound Name="NoData" File="sounds/nodata.wav"/>
   <Sound Name="Missing" File="sounds/missing.wav"/>
   <Sound Name="NoFile"/>
   <Sound Name="Taken" File="sounds/beep.wav"/>
@@ -49,6 +51,14 @@ protected:
         dir.Write("sounds/beep.wav", MakeWav(0.25));
         dir.Write("sounds/long.wav", MakeWav(3.0));
         dir.Write("sounds/broken.wav", std::string("RIFF\x10\0\0\0WAVEjunk and more junk", 28));
+        // Sound WAV headers that SDL still refuses: an encoding it cannot decode, and
+        // a file that ends after its format chunk.
+        std::vector<uint8_t> mp3 = MakeWav(0.25);
+        mp3[20] = 0x55;
+        dir.Write("sounds/mp3.wav", mp3);
+        std::vector<uint8_t> noData = MakeWav(0.25);
+        noData.resize(36);
+        dir.Write("sounds/nodata.wav", noData);
         SetAppDirectory(dir.Folder());
         ASSERT_TRUE(loader.LoadProject(dir.Write("Test.AssetProject", std::string(kProject))));
         loader.SetAsset(AssetSound, loader.FindIndex(AssetSound, "Taken"), &taken);
@@ -87,7 +97,7 @@ TEST_F(SoundEffectsTest, BuildsSoundAssetsAndGivesTheirSlotsBackOnRelease)
         EXPECT_NE(Sample("Beep"), nullptr);
         EXPECT_NE(Sample("Long"), nullptr) << "a backslash in the file name";
         // Unusable files leave an empty asset: there is an object, but no sound.
-        for (const char* name : {"Broken", "Missing", "NoFile"})
+        for (const char* name : {"Broken", "Mp3InWav", "NoData", "Missing", "NoFile"})
         {
             SCOPED_TRACE(name);
             EXPECT_NE(loader.GetAsset(AssetSound, name), nullptr);
