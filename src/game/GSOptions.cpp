@@ -65,17 +65,24 @@ void GSOptions::Init()
 
 void GSOptions::LabelVolume(int32_t item)
 {
+    // Without a sound or music plug-in (no audio device) the stored setting is the
+    // volume the player chose and gets once a device is there.
+    Framework* frame = GameFrame();
     int volume = 0;
     if (item == ITEM_FX_VOLUME)
     {
         if (XSound* sound = GameSound())
             volume = sound->GetVolume(1);
+        else if (frame)
+            volume = frame->Settings().FXVolume;
         Menu.Items[item].Text = (TextFormat("FX Volume %1%%%") % volume).Str();
     }
     else
     {
         if (XMusic* music = GameMusic())
             volume = music->GetVolume();
+        else if (frame)
+            volume = frame->Settings().MusicVolume;
         Menu.Items[item].Text = (TextFormat("Music Volume %1%%%") % volume).Str();
     }
 }

@@ -142,6 +142,13 @@ public:
         m_pInput = nullptr;
     }
 
+    // As when no audio device opened: the frame has no sound or music plug-in.
+    void UnplugAudio()
+    {
+        m_pSound = nullptr;
+        m_pMusic = nullptr;
+    }
+
     RecordingRenderer renderer;
     VolumeSound sound;
     VolumeMusic music;

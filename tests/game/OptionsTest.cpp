@@ -114,6 +114,19 @@ TEST_F(OptionsTest, VolumesFromOutsideTheRangeStepFromTheirLimit)
     EXPECT_EQ(rig.app.GetInt("Music.Volume"), 90);
 }
 
+// With no audio device the labels show the stored volumes, which the steps change.
+TEST_F(OptionsTest, WithoutAudioTheLabelsShowTheStoredVolumes)
+{
+    rig.app.UnplugAudio();
+    rig.app.SetValue("FX.Volume", "40");
+    rig.Tap(kLeft);
+    EXPECT_EQ(rig.app.GetInt("FX.Volume"), 30);
+    EXPECT_EQ(Label(0), "FX Volume 30%");
+    Select(GSOptions::ITEM_MUSIC_VOLUME);
+    rig.Tap(kRight);
+    EXPECT_EQ(Label(1), "Music Volume 90%");
+}
+
 TEST_F(OptionsTest, ANewKeyIsBoundWhateverItIs)
 {
     KeyBindings& bindings = rig.app.Settings().Bindings;
