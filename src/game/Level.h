@@ -183,7 +183,8 @@ private:
     template <class Visit> void WalkObjects(Visit visit);
     // Every cell's picture from the catalogue again, after it was rebuilt.
     void RefreshTilePictures();
-    void LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g, float b);
+    void LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g,
+                   float b);
     // A ray's direction at the angle w (degrees), worked out once per angle and kept.
     struct tRayDirection
     {
@@ -194,8 +195,16 @@ private:
         float ColumnDy, RowDx;  // the end point's move per column (minus) and per row
     };
     const tRayDirection& RayDirection(float w);
+    // How a ray finds its cells: through edges that wrap, with a bounds test per
+    // step, or with none because its whole reach lies inside the grid.
+    enum class tRayGrid
+    {
+        Wrapping,
+        Checked,
+        Inside
+    };
     // CastLight's rays from the source cell (sx, sy) through the angles.
-    template <bool Wraps, bool Dissolve>
+    template <tRayGrid Grid, bool Dissolve>
     void CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, float px, float py, float radius,
                   float r, float g, float b);
 

@@ -24,6 +24,9 @@ constexpr float kSourceReach = 920.0f;
 // Positions beyond this cannot be turned into tile numbers safely; nothing there
 // is lit.
 constexpr float kMaxCoordinate = 1.0e8f;
+// Below these the rounding of a ray's sums stays far under a cell (see CastLight).
+constexpr float kInsideCoordinate = 1048576.0f;
+constexpr float kInsideReach = 4096.0f;
 
 // The camera as whole pixels; a camera beyond any sane level counts as the origin.
 int32_t CameraPixel(float value)
@@ -42,17 +45,96 @@ uint32_t CornerColor(float r, float g, float b, float shadeR, float shadeG, floa
 }
 #endif
 
-// Solid tiles stop rays, except water, which only stops walkers.
+// Solid tiles stop rays, except water, which only stops walkers: bricks, the
+// doors, black and the shaped walls (the lightable ones among them).
+constexpr uint32_t kStopsRay =
+    (1u << 1) | (1u << 2) | (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) |
+    (((1u << Gloamrun::TileWater) - 1u) & ~((1u << Gloamrun::TileWallShaped1) - 1u));
+static_assert(Gloamrun::TileWater < 32);
+
 bool StopsRay(int32_t type)
 {
-    switch (type)
-    {
-    case 1: case 2: case 3: case 5: case 6: case 7:
-        return true;
-    default:
-        return type >= Gloamrun::TileWallShaped1 && type < Gloamrun::TileWater;
-    }
+    return static_cast<uint32_t>(type) < 32u && ((kStopsRay >> type) & 1u) != 0;
 }
+
+// A ray's walk: the ray lengths to the next column and row boundary (tmx, tmy) and
+// the reach point (qx, qy). Whether the next step crosses a column or a row is close
+// to a coin toss, so the step is taken without a branch: the same sums as
+// "tmx += ...; qx += ...; qy -= ..." or "tmy += ...; qx += ...; qy += ...", with
+// zero added to what the step leaves alone and a subtraction written as the
+// addition of the negated value (both exact).
+#if defined(__SSE2__)
+class tRayWalk
+{
+public:
+    tRayWalk(float tmx, float tmy, float qx, float qy, float px, float py, float acrossX, float acrossY,
+             float xStepQx, float xStepQy, float yStepQx, float yStepQy)
+        : state(_mm_setr_ps(tmx, tmy, qx, qy)), alongX(_mm_setr_ps(acrossX, 0.0f, xStepQx, -xStepQy)),
+          alongY(_mm_setr_ps(0.0f, acrossY, yStepQx, yStepQy)), origin(_mm_setr_ps(0.0f, 0.0f, px, py))
+    {
+    }
+
+    // One step to the next column (true) or row (false): a column when tmy > tmx.
+    bool Step()
+    {
+        const __m128 column = _mm_cmpgt_ps(_mm_shuffle_ps(state, state, _MM_SHUFFLE(1, 1, 1, 1)),
+                                           _mm_shuffle_ps(state, state, _MM_SHUFFLE(0, 0, 0, 0)));
+        state = _mm_add_ps(state, _mm_or_ps(_mm_and_ps(column, alongX), _mm_andnot_ps(column, alongY)));
+        return (_mm_movemask_ps(column) & 1) != 0;
+    }
+
+    // Squared distance from the source to the reach point.
+    float DistanceSquared() const
+    {
+        const __m128 offset = _mm_sub_ps(state, origin);
+        const __m128 square = _mm_mul_ps(offset, offset);
+        return _mm_cvtss_f32(_mm_add_ss(_mm_movehl_ps(square, square),
+                                        _mm_shuffle_ps(square, square, _MM_SHUFFLE(3, 3, 3, 3))));
+    }
+
+private:
+    __m128 state;  // tmx, tmy, qx, qy
+    __m128 alongX; // added on a step to the next column
+    __m128 alongY; // added on a step to the next row
+    __m128 origin; // 0, 0, px, py
+};
+#else
+class tRayWalk
+{
+public:
+    tRayWalk(float tmx, float tmy, float qx, float qy, float px, float py, float acrossX, float acrossY,
+             float xStepQx, float xStepQy, float yStepQx, float yStepQy)
+        : tmx(tmx), tmy(tmy), qx(qx), qy(qy), px(px), py(py), acrossX(acrossX), acrossY(acrossY),
+          xStepQx(xStepQx), xStepQy(xStepQy), yStepQx(yStepQx), yStepQy(yStepQy)
+    {
+    }
+
+    bool Step()
+    {
+        if (tmy > tmx)
+        {
+            tmx += acrossX;
+            qx += xStepQx;
+            qy -= xStepQy;
+            return true;
+        }
+        tmy += acrossY;
+        qx += yStepQx;
+        qy += yStepQy;
+        return false;
+    }
+
+    float DistanceSquared() const
+    {
+        const float ddx = qx - px;
+        const float ddy = qy - py;
+        return ddx * ddx + ddy * ddy;
+    }
+
+private:
+    float tmx, tmy, qx, qy, px, py, acrossX, acrossY, xStepQx, xStepQy, yStepQx, yStepQy;
+};
+#endif
 
 #if !defined(__SSE2__)
 float Clamp01(float value)
@@ -105,21 +187,21 @@ void Level::ComputeLight()
             // The flame flickers: a new reach every pass.
             const float radius = 110.0f + 0.2f * static_cast<float>(std::rand() % 100);
             if (object->Extra == 0)
-                CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, radius, false, 1.0f, 0.9f, 0.0f,
-                          false);
+                CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, radius, false, 1.0f, 0.9f,
+                          0.0f, false);
             else
-                CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, radius, false, 0.5f, 0.9f, 0.5f,
-                          false);
+                CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, radius, false, 0.5f, 0.9f,
+                          0.5f, false);
             break;
         }
         case OBJECT_LAMP:
-            CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, object->LightRadius, false, 1.0f, 1.0f,
-                      1.0f, true);
+            CastLight(object->Angle - 180.0f, object->Angle + 180.0f, ox, oy, object->LightRadius, false,
+                      1.0f, 1.0f, 1.0f, true);
             break;
         case OBJECT_SCEPTRE:
             // A 50-degree cone around the facing of an object drawn with this angle.
-            CastLight(object->Angle + 65.0f, object->Angle + 115.0f, ox, oy, object->LightRadius, true, 1.0f, 0.6f,
-                      1.0f, true);
+            CastLight(object->Angle + 65.0f, object->Angle + 115.0f, ox, oy, object->LightRadius, true, 1.0f,
+                      0.6f, 1.0f, true);
             break;
         default:
             break;
@@ -145,7 +227,8 @@ void Level::ComputeLight()
             const float meanR = (a.LightR[3] + b.LightR[2] + c.LightR[1] + d.LightR[0]) * 0.25f;
             const float meanG = (a.LightG[3] + b.LightG[2] + c.LightG[1] + d.LightG[0]) * 0.25f;
             const float meanB = (a.LightB[3] + b.LightB[2] + c.LightB[1] + d.LightB[0]) * 0.25f;
-            auto share = [meanR, meanG, meanB](tTile* cell, int corner) {
+            auto share = [meanR, meanG, meanB](tTile* cell, int corner)
+            {
                 if (cell == nullptr)
                     return;
                 cell->LightR[corner] = meanR;
@@ -259,8 +342,8 @@ const Level::tRayDirection& Level::RayDirection(float w)
     return slot;
 }
 
-void Level::CastLight(float fromAngle, float toAngle, float px, float py, float radius, bool dissolve, float r,
-                      float g, float b, bool fromInside)
+void Level::CastLight(float fromAngle, float toAngle, float px, float py, float radius, bool dissolve,
+                      float r, float g, float b, bool fromInside)
 {
     // Values no light source can have would make the ray walk endless or the light
     // values undefined.
@@ -301,91 +384,103 @@ void Level::CastLight(float fromAngle, float toAngle, float px, float py, float 
         litStamp[source - Tiles.get()] = castStamp;
         LightCell(*source, sx, sy, px, py, radius, r, g, b);
     }
-    // The common case (no wrapping, no sceptre) without its tests in every step.
-    const bool wraps = WrapX || WrapY;
-    if (wraps)
+    // Rays need no bounds test when every cell within their reach lies inside the
+    // grid. A ray moves one column per 40 pixels its reach point moves away from the
+    // source in x (the same for rows), so it ends within reach / 40 + 2 cells of its
+    // source's cell; one cell more covers rounding. Sources left of or above the
+    // origin, far coordinates and long reaches take the tested walk.
+    const float reach = radius + 100.0f;
+    const bool inside = px >= 0.0f && py >= 0.0f && px < kInsideCoordinate && py < kInsideCoordinate &&
+                        reach < kInsideReach &&
+                        [&]
+    {
+        const int32_t margin = static_cast<int32_t>(reach / kTile) + 3;
+        return sx - margin >= 0 && sy - margin >= 0 && sx + margin < Width && sy + margin < Height;
+    }();
+    if (WrapX || WrapY)
     {
         if (dissolve)
-            CastRays<true, true>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+            CastRays<tRayGrid::Wrapping, true>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
         else
-            CastRays<true, false>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+            CastRays<tRayGrid::Wrapping, false>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+    }
+    else if (inside)
+    {
+        if (dissolve)
+            CastRays<tRayGrid::Inside, true>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+        else
+            CastRays<tRayGrid::Inside, false>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
     }
     else if (dissolve)
-        CastRays<false, true>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+        CastRays<tRayGrid::Checked, true>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
     else
-        CastRays<false, false>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
+        CastRays<tRayGrid::Checked, false>(fromAngle, toAngle, sx, sy, px, py, radius, r, g, b);
 }
 
-template <bool Wraps, bool Dissolve>
+template <Level::tRayGrid Grid, bool Dissolve>
 void Level::CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, float px, float py, float radius,
                      float r, float g, float b)
 {
     uint32_t* const stamps = litStamp.get();
+    tTile* const tiles = Tiles.get();
     const uint32_t stamp = castStamp;
+    const int32_t width = Width;
+    const int32_t height = Height;
     const float reach = radius + 100.0f;
     const float reachSquared = reach * reach;
+    // The source's distances to the edges of its cell, the same for every ray.
+    const float toLeft = px - kTile * static_cast<float>(sx);
+    const float toRight = kTile * static_cast<float>(sx) + kTile - px;
+    const float toTop = py - kTile * static_cast<float>(sy);
+    const float toBottom = kTile * static_cast<float>(sy) + kTile - py;
     float w = fromAngle;
     while (w <= toAngle)
     {
         const tRayDirection& direction = RayDirection(w);
-        const float unitX = direction.UnitX;
-        const float unitY = direction.UnitY;
-
-        int32_t tx = sx;
-        int32_t ty = sy;
         const int32_t stepX = direction.StepX;
         const int32_t stepY = direction.StepY;
-        float tmx =
-            (stepX < 0 ? px - kTile * static_cast<float>(tx) : kTile * static_cast<float>(tx) + kTile - px) *
-            unitX;
-        float tmy =
-            (stepY < 0 ? py - kTile * static_cast<float>(ty) : kTile * static_cast<float>(ty) + kTile - py) *
-            unitY;
-        float qx = px + static_cast<float>(stepX) * tmx;
-        float qy = py + static_cast<float>(stepY) * tmy;
-        const float acrossX = direction.AcrossX, acrossY = direction.AcrossY;
-        const float xStepQx = kTile * static_cast<float>(stepX), xStepQy = direction.ColumnDy;
-        const float yStepQx = direction.RowDx, yStepQy = kTile * static_cast<float>(stepY);
+        const float tmx = (stepX < 0 ? toLeft : toRight) * direction.UnitX;
+        const float tmy = (stepY < 0 ? toTop : toBottom) * direction.UnitY;
+        tRayWalk walk(tmx, tmy, px + static_cast<float>(stepX) * tmx, py + static_cast<float>(stepY) * tmy,
+                      px, py, direction.AcrossX, direction.AcrossY, kTile * static_cast<float>(stepX),
+                      direction.ColumnDy, direction.RowDx, kTile * static_cast<float>(stepY));
+        int32_t tx = sx;
+        int32_t ty = sy;
+        int64_t index = sx + static_cast<int64_t>(sy) * width;
+        const int64_t rowStep = static_cast<int64_t>(stepY) * width;
 
         for (;;)
         {
-            if (tmy > tmx)
-            {
-                tx += stepX;
-                tmx += acrossX;
-                qx += xStepQx;
-                qy -= xStepQy;
-            }
-            else
-            {
-                ty += stepY;
-                tmy += acrossY;
-                qx += yStepQx;
-                qy += yStepQy;
-            }
-            const float ddx = qx - px;
-            const float ddy = qy - py;
-            const float distanceSquared = ddx * ddx + ddy * ddy;
-            if constexpr (Dissolve)
-                DissolveLightableWall(tx, ty);
-
+            const bool alongX = walk.Step();
             // The cell: outside the grid it blocks and takes no light.
             tTile* cell;
-            int64_t index = 0;
-            if constexpr (Wraps)
+            if constexpr (Grid == tRayGrid::Inside)
             {
-                cell = Cell(tx, ty);
-                if (cell != nullptr)
-                    index = cell - Tiles.get();
-            }
-            else if (static_cast<uint32_t>(tx) < static_cast<uint32_t>(Width) &&
-                     static_cast<uint32_t>(ty) < static_cast<uint32_t>(Height))
-            {
-                index = tx + static_cast<int64_t>(ty) * Width;
-                cell = &Tiles[index];
+                index += alongX ? stepX : rowStep;
+                cell = &tiles[index];
+                if constexpr (Dissolve)
+                    if (cell->Type == Gloamrun::TileWallLightableV ||
+                        cell->Type == Gloamrun::TileWallLightableH)
+                        DissolveLightableWall(static_cast<int32_t>(index % width),
+                                              static_cast<int32_t>(index / width));
             }
             else
-                cell = nullptr;
+            {
+                tx += alongX ? stepX : 0;
+                ty += alongX ? 0 : stepY;
+                if constexpr (Dissolve)
+                    DissolveLightableWall(tx, ty);
+                if constexpr (Grid == tRayGrid::Wrapping)
+                    cell = Cell(tx, ty);
+                else if (static_cast<uint32_t>(tx) < static_cast<uint32_t>(width) &&
+                         static_cast<uint32_t>(ty) < static_cast<uint32_t>(height))
+                    cell = &tiles[tx + static_cast<int64_t>(ty) * width];
+                else
+                    cell = nullptr;
+                if (cell != nullptr)
+                    index = cell - tiles;
+            }
+            const float distanceSquared = walk.DistanceSquared();
             const bool blocked = cell == nullptr || StopsRay(cell->Type);
             if (blocked)
                 w += 5.0f;
@@ -393,7 +488,9 @@ void Level::CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, flo
             if (cell != nullptr && stamps[index] != stamp)
             {
                 stamps[index] = stamp;
-                LightCell(*cell, tx, ty, px, py, radius, r, g, b);
+                const int32_t cellX = Grid == tRayGrid::Inside ? static_cast<int32_t>(index % width) : tx;
+                const int32_t cellY = Grid == tRayGrid::Inside ? static_cast<int32_t>(index / width) : ty;
+                LightCell(*cell, cellX, cellY, px, py, radius, r, g, b);
             }
             // A NaN distance (a ray along an axis meets an infinite boundary
             // distance) counts as out of reach.
@@ -453,7 +550,8 @@ void Level::ComputeShade(int32_t tx, int32_t ty)
 void Level::DissolveLightableWall(int32_t tx, int32_t ty)
 {
     const tTile* cell = Cell(tx, ty);
-    if (cell == nullptr || (cell->Type != Gloamrun::TileWallLightableV && cell->Type != Gloamrun::TileWallLightableH))
+    if (cell == nullptr ||
+        (cell->Type != Gloamrun::TileWallLightableV && cell->Type != Gloamrun::TileWallLightableH))
         return;
     SetTileFromCatalogue(tx, ty, Gloamrun::TileFloorGravel);
     for (int32_t x = tx - 1; x <= tx + 1; ++x)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -111,6 +113,89 @@ TEST(LightTest, WaterLetsLightPassWallsAndDoorsStopItButAreLit)
     }
 }
 
+// Rows of a 30 x 30 level whose edges are open: sparse walls, water, a door and
+// lightable walls, no border.
+std::vector<std::string> OpenEdgedRows()
+{
+    std::vector<std::string> rows;
+    for (int32_t y = 0; y < 30; ++y)
+    {
+        std::string row(30, '.');
+        for (int32_t x = 0; x < 30; ++x)
+            if ((x * 7 + y * 13) % 23 == 0)
+                row[static_cast<size_t>(x)] = "#~LV"[(x + y) % 4];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(LightTest, RaysGiveTheSameLightWhereverTheEdgesWrap)
+{
+    // A grid whose edges wrap walks its rays through the wrapping lookup. Where no
+    // ray reaches an edge that wraps, the light, the shading and the dissolved
+    // walls must be the same to the bit as without wrapping: far from every edge,
+    // and near one edge when only the other axis wraps (rays that leave the grid
+    // there are stopped either way).
+    const std::vector<std::string> walled = {
+        "##############################", "#............................#", "#..#...~~~...L......#.......##",
+        "#..#...~~~...L..V...#.......##", "#......~~~...L......####..####", "#............................#",
+        "#...HH.....#....LLLL.....~...#", "#..........#.............#...#", "#...###....#...#.#.#.#...#...#",
+        "#...#..........#...#.........#", "#...#.....~~~~..#.#.#.#..#...#", "#.........~..~..........L....#",
+        "#....L....~~~~....###...L....#", "#............................#", "##############################",
+    };
+    const std::vector<std::string> open = OpenEdgedRows();
+    const struct
+    {
+        const std::vector<std::string>& rows;
+        bool wrapX, wrapY; // how the compared grid wraps
+        float x, y, from, to, radius;
+        bool dissolve;
+    } cases[] = {
+        {walled, true, true, 600.0f, 300.0f, -180.0f, 180.0f, 150.0f, false},
+        {walled, true, true, 441.5f, 287.25f, -142.7f, 217.3f, 180.0f, false},
+        {walled, true, true, 300.0f, 260.0f, -180.0f, 180.0f, 129.8f, false},
+        {walled, true, true, 600.0f, 300.0f, 265.0f, 315.0f, 320.0f, true},
+        {walled, true, true, 560.0f, 300.0f, 8.0f, 58.0f, 320.0f, true},
+        {walled, true, true, 700.0f, 220.0f, 335.0f, 385.0f, 200.0f, true},
+        {open, false, true, 17.0f, 610.0f, -169.0f, 191.0f, 150.0f, false},
+        {open, false, true, 217.0f, 590.0f, -180.0f, 180.0f, 150.0f, false},
+        {open, false, true, 377.0f, 600.0f, -180.0f, 180.0f, 150.0f, false},
+        {open, false, true, 1190.0f, 600.0f, -175.0f, 185.0f, 150.0f, false},
+        {open, false, true, 950.0f, 580.0f, -180.0f, 180.0f, 150.0f, false},
+        {open, true, false, 600.0f, 3.0f, -180.0f, 180.0f, 150.0f, false},
+        {open, true, false, 610.0f, 190.0f, -173.0f, 187.0f, 150.0f, false},
+        {open, true, false, 600.0f, 1170.0f, -180.0f, 180.0f, 150.0f, false},
+        {open, true, false, 600.0f, 1100.0f, 65.0f, 115.0f, 320.0f, true},
+        {open, false, true, 60.0f, 600.0f, 155.0f, 205.0f, 320.0f, true},
+    };
+    for (const auto& c : cases)
+    {
+        Level plain, wrapping;
+        for (Level* level : {&plain, &wrapping})
+        {
+            BuildGrid(*level, c.rows);
+            level->WrapX = level == &wrapping && c.wrapX;
+            level->WrapY = level == &wrapping && c.wrapY;
+            level->CastLight(c.from, c.to, c.x, c.y, c.radius, c.dissolve, 1.0f, 0.6f, 1.0f, true);
+            // A second source between pixels adds to the first.
+            level->CastLight(c.from, c.to, c.x + 0.375f, c.y - 0.625f, 150.0f, false, 0.5f, 0.9f, 0.5f,
+                             false);
+        }
+        for (int32_t x = 0; x < plain.Width; ++x)
+            for (int32_t y = 0; y < plain.Height; ++y)
+            {
+                const Level::tTile& a = plain.Tile(x, y);
+                const Level::tTile& b = wrapping.Tile(x, y);
+                ASSERT_EQ(a.Type, b.Type) << c.x << "," << c.y << " at " << x << "," << y;
+                ASSERT_EQ(std::memcmp(a.LightR, b.LightR, sizeof a.LightR), 0)
+                    << c.x << "," << c.y << " at " << x << "," << y;
+                ASSERT_EQ(std::memcmp(a.LightG, b.LightG, sizeof a.LightG), 0) << c.x << "," << c.y;
+                ASSERT_EQ(std::memcmp(a.LightB, b.LightB, sizeof a.LightB), 0) << c.x << "," << c.y;
+                ASSERT_EQ(std::memcmp(a.ShadeR, b.ShadeR, sizeof a.ShadeR), 0) << c.x << "," << c.y;
+            }
+    }
+}
+
 TEST(LightTest, SceptreBeamDissolvesLightableWallsAndLightsBehindThem)
 {
     Level level;
@@ -172,8 +257,10 @@ TEST(LightTest, ShadingDarkensCornersThatTouchSolidCells)
     for (const auto& c : cases)
         for (int corner = 0; corner < 4; ++corner)
         {
-            EXPECT_EQ(level.Tile(c.x, c.y).ShadeR[corner], c.shade[corner]) << c.x << "," << c.y << " " << corner;
-            EXPECT_EQ(level.Tile(c.x, c.y).ShadeB[corner], c.shade[corner]) << c.x << "," << c.y << " " << corner;
+            EXPECT_EQ(level.Tile(c.x, c.y).ShadeR[corner], c.shade[corner])
+                << c.x << "," << c.y << " " << corner;
+            EXPECT_EQ(level.Tile(c.x, c.y).ShadeB[corner], c.shade[corner])
+                << c.x << "," << c.y << " " << corner;
         }
     level.ComputeShade(-1, 0); // outside: nothing to do
 }
@@ -199,7 +286,8 @@ TEST(LightTest, ColourStepClampsSummedLightAndAppliesShading)
         for (int32_t y = 0; y < 10; ++y)
             level.ComputeShade(x, y);
     level.ComputeLight();
-    EXPECT_EQ(level.Tile(2, 2).Color[0] & 0xFF, 0u + static_cast<int>(level.Tile(2, 2).LightB[0] * 255.0f * 0.6f));
+    EXPECT_EQ(level.Tile(2, 2).Color[0] & 0xFF,
+              0u + static_cast<int>(level.Tile(2, 2).LightB[0] * 255.0f * 0.6f));
     EXPECT_EQ(level.Tile(2, 2).Color[3], 0xFFFFFFFFu) << "corner 3 is away from the wall";
     const Level::tLight at = level.LightAt(119, 119);
     EXPECT_FLOAT_EQ(at.R, 0.25f * (level.Tile(2, 2).LightR[0] + level.Tile(2, 2).LightR[1] +
@@ -212,7 +300,8 @@ TEST(LightTest, TorchColoursByExtraValue)
     {
         int32_t extra;
         bool red, green, blue;
-    } cases[] = {{0, true, true, false}, {1, true, true, true}, {2, false, false, false}, {-1, false, false, false}};
+    } cases[] = {
+        {0, true, true, false}, {1, true, true, true}, {2, false, false, false}, {-1, false, false, false}};
     for (const auto& c : cases)
     {
         Level level;
@@ -239,7 +328,8 @@ TEST(LightTest, OnlySourcesNearTheViewCastAndOnlyCellsAroundItChange)
         int32_t x;
         int32_t column; // a cell inside the pass that the lamp would light
         bool casts;
-    } cases[] = {{0.0f, 920, 22, true}, {0.0f, 921, 22, false}, {400.0f, 280, 8, true}, {400.0f, 279, 8, false}};
+    } cases[] = {
+        {0.0f, 920, 22, true}, {0.0f, 921, 22, false}, {400.0f, 280, 8, true}, {400.0f, 279, 8, false}};
     for (const auto& c : cases)
     {
         Level level;
@@ -264,7 +354,7 @@ TEST(LightTest, HiddenSourcesAndImpossibleValuesCastNothing)
         float radius, angle;
         bool hidden;
     } cases[] = {
-        {150.0f, 0.0f, true}, {nan, 0.0f, false},  {inf, 0.0f, false}, {0.0f, 0.0f, false},
+        {150.0f, 0.0f, true}, {nan, 0.0f, false},   {inf, 0.0f, false},   {0.0f, 0.0f, false},
         {-5.0f, 0.0f, false}, {150.0f, inf, false}, {150.0f, nan, false},
     };
     for (const auto& c : cases)
@@ -278,8 +368,8 @@ TEST(LightTest, HiddenSourcesAndImpossibleValuesCastNothing)
         level.ComputeLight();
         for (int32_t x = 0; x < 22; ++x)
             for (int32_t y = 0; y < 17; ++y)
-                ASSERT_EQ(level.Tile(x, y).Color[0], 0xFF000000u) << c.radius << " " << c.angle << " at " << x << ","
-                                                                  << y;
+                ASSERT_EQ(level.Tile(x, y).Color[0], 0xFF000000u)
+                    << c.radius << " " << c.angle << " at " << x << "," << y;
     }
 
     // A huge but finite angle still lights its cell and the pass ends.
