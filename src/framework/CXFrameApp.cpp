@@ -264,7 +264,8 @@ CXFrameApp::~CXFrameApp()
     RemoveOwnService("Logger", &m_DebugService);
     RemoveOwnService("WindowFrame", &m_RenderFrame);
     RemoveOwnService("GUI", m_pGUI);
-    Brellik::GetEnvironment().RemoveListener(&EnvironmentCallback<CXFrameApp, &CXFrameApp::OnEnvironment>, this);
+    Brellik::GetEnvironment().RemoveListener(&EnvironmentCallback<CXFrameApp, &CXFrameApp::OnEnvironment>,
+                                             this);
     // States still on the stack take their screens with them while the host lives.
     m_StateManager.PopAllStates();
     (void)kOwnServices;
@@ -411,8 +412,8 @@ void CXFrameApp::DrawSplash()
     {
         const char* text = "loading...";
         m_pRenderer->SetDrawMode(3);
-        m_pRenderer->DrawText(font, (width - font->TextWidth(text)) / 2, (height - font->LineHeight()) / 2, text,
-                              0xFFFFFFFF, 0);
+        m_pRenderer->DrawText(font, (width - font->TextWidth(text)) / 2, (height - font->LineHeight()) / 2,
+                              text, 0xFFFFFFFF, 0);
     }
     m_pRenderer->EndScene();
     m_pRenderer->Present(nullptr, nullptr);
@@ -487,15 +488,20 @@ void CXFrameApp::MainLoop()
         }
         else
         {
+            m_FrameFollows = true;
             while (Platform::PeekMessage(msg, false))
             {
                 if (Platform::GetMessage(msg) <= 0)
+                {
+                    m_FrameFollows = false;
                     return;
+                }
                 Platform::TranslateMessage(msg);
                 Platform::DispatchMessage(msg);
                 if (m_Quit)
                     break;
             }
+            m_FrameFollows = false;
             if (!m_Quit)
                 RunFrame();
         }
@@ -835,7 +841,10 @@ Platform::LRESULT CXFrameApp::WindowProc(uint32_t message, Platform::WPARAM wPar
     case WM_PAINT:
         if (m_pRenderer)
         {
-            if (m_pRenderer->BeginScene())
+            // The frame drawn once the queue is empty repaints the whole window; a
+            // second picture before it (the window's first paint at start-up) is
+            // work nobody sees.
+            if (!m_FrameFollows && m_pRenderer->BeginScene())
             {
                 Render(m_pRenderer);
                 DrawCursor(m_MouseX, m_MouseY);

@@ -306,6 +306,8 @@ protected:
     XFont* m_ConsoleFont = nullptr;
     tRect m_CursorClip;
     bool m_Quit = false;
+    // True while the main loop empties the queue before a frame it will draw.
+    bool m_FrameFollows = false;
     XRenderer* m_pRenderer = nullptr;
     tRect m_PresentSource;
     tRect m_PresentDestination;

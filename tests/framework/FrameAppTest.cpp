@@ -737,3 +737,40 @@ TEST(FrameWithRenderer, StateScreensAreDrawnBottomUpEachFromTheFrameViewport)
     app.FrameAt(0.1);
     EXPECT_TRUE(app.GUI().GetChildren().empty());
 }
+
+// The window's paint that is waiting when the loop starts is left to the frame
+// that follows it: one picture, not two. A paint outside the loop draws.
+TEST(FrameWithRenderer, APaintBeforeAFrameIsLeftToTheFrame)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    class LoopApp : public RenderingApp
+    {
+    public:
+        void Loop()
+        {
+            ParseCommandLine();
+            ApplyOurSwitches();
+            StartClock(0.0);
+            MainLoop();
+        }
+    };
+    LoopApp app;
+    std::string folder = "vantor-paint-test-" + std::to_string(getpid());
+    app.SetAssetProject("", folder);
+    const std::string settingsPath = app.GetUserFilePath("vantor.cfg");
+    ASSERT_TRUE(app.CreateMainWindow());
+    app.Send(WM_ACTIVATE, WA_ACTIVE, 0);
+    app.Send(WM_PAINT);
+    EXPECT_EQ(app.renderer.Matching("Present").size(), 1u);
+
+    app.renderer.Clear();
+    Platform::InvalidateWindow(app.MainWindow().m_hWnd);
+    app.SetCommandLine("gloamrun /frametime:0.05 /frames:1");
+    app.Loop();
+    EXPECT_EQ(app.FramesRun(), 1);
+    EXPECT_EQ(app.renderer.Matching("Present").size(), 1u);
+    EXPECT_EQ(app.renderer.Matching("SetupFrame").size(), 1u);
+    Platform::DeleteFile(settingsPath.c_str());
+    rmdir(app.GetUserFilePath("").c_str());
+    Platform::FlushMessages();
+}
