@@ -475,7 +475,8 @@ void GfxRenderer::ApplyClip()
 
 // ---- textures ----------------------------------------------------------------
 
-XTexture* GfxRenderer::CreateTexture(int w, int h, ImageFormat format, int, int)
+GfxTexture* GfxRenderer::NewTexture(int w, int h, ImageFormat format, std::vector<uint32_t> pixels,
+                                    bool alpha)
 {
     if (renderer == nullptr)
         return nullptr;
@@ -496,15 +497,23 @@ XTexture* GfxRenderer::CreateTexture(int w, int h, ImageFormat format, int, int)
     texture->Format = format != FormatNone ? format : A8R8G8B8;
     texture->Native = texture.get();
     texture->Sdl = sdl;
-    // A blank texture: transparent where the format has alpha, opaque black otherwise.
-    texture->HasAlpha = HasAlphaChannel(texture->Format);
-    const std::vector<uint32_t> blank(static_cast<size_t>(w) * static_cast<size_t>(h),
-                                      texture->HasAlpha ? 0u : 0xFF000000u);
-    SDL_UpdateTexture(sdl, nullptr, blank.data(), w * 4);
+    if (pixels.empty())
+    {
+        // A blank texture: transparent where the format has alpha, opaque black otherwise.
+        alpha = HasAlphaChannel(texture->Format);
+        pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), alpha ? 0u : 0xFF000000u);
+    }
+    texture->HasAlpha = alpha;
+    SDL_UpdateTexture(sdl, nullptr, pixels.data(), w * 4);
     if (software)
-        texture->Pixels = blank;
+        texture->Pixels = std::move(pixels);
     textures.push_back(std::move(texture));
     return textures.back().get();
+}
+
+XTexture* GfxRenderer::CreateTexture(int w, int h, ImageFormat format, int, int)
+{
+    return NewTexture(w, h, format, {}, false);
 }
 
 void GfxRenderer::ReleaseTexture(XTexture* texture)
@@ -576,14 +585,14 @@ XTexture* GfxRenderer::TextureFromImage(const ImageData& image, const std::strin
         return nullptr;
     if (image.width <= maxTextureSide && image.height <= maxTextureSide)
     {
-        XTexture* texture = CreateTexture(image.width, image.height, image.format, 0, 0);
+        // Converted once and uploaded once: no blank picture first.
+        std::vector<uint32_t> pixels;
+        bool alpha = false;
+        if (!ConvertToArgb(image, pixels, alpha))
+            return nullptr;
+        GfxTexture* texture = NewTexture(image.width, image.height, image.format, std::move(pixels), alpha);
         if (texture == nullptr)
             return nullptr;
-        if (!CopyToTexture(texture, image, 0, 0))
-        {
-            ReleaseTexture(texture);
-            return nullptr;
-        }
         texture->FileName = fileName;
         return texture;
     }

@@ -104,6 +104,10 @@ private:
     // Blending for a draw with a texture (null: a fill) and the smallest colour alpha.
     void ApplyBlend(GfxTexture* texture, uint32_t alphaAnd);
     void Geometry(GfxTexture* texture, const SDL_Vertex vertices[4]);
+    // A texture of w x h holding `pixels` (ARGB, w * h of them; none: blank), whose
+    // alpha the caller knows; null, with the reason logged, when it cannot be made.
+    GfxTexture* NewTexture(int w, int h, Brellik::Graphic::ImageFormat format, std::vector<uint32_t> pixels,
+                           bool alpha);
     // The software renderer's way to light a picture: the modulated pixels are worked
     // out here into a scratch texture and copied (SDL's software triangles are slow and
     // sample a texel off). False when it does not apply, or with `opaqueOnly` when the
