@@ -185,16 +185,23 @@ private:
     void RefreshTilePictures();
     void LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g,
                    float b);
-    // A ray's direction at the angle w (degrees), worked out once per angle and kept.
-    struct tRayDirection
+    // A ray's direction at the angle w (degrees), worked out once per angle and kept
+    // in the form the walk adds up: its state is (tmx, tmy, qx, qy), the ray lengths
+    // to the next column and row boundary and the reach point.
+    struct alignas(16) tRayDirection
     {
-        uint32_t Key; // the bits of w; a NaN pattern while empty
-        float Cos, Sin, UnitX, UnitY;
-        int32_t StepX, StepY;   // the way the ray walks through columns and rows
-        float AcrossX, AcrossY; // ray length per column and per row crossed
-        float ColumnDy, RowDx;  // the end point's move per column (minus) and per row
+        float AlongX[4]; // added on a step to the next column
+        float AlongY[4]; // added on a step to the next row
+        // Times the distances to the edges of the source's cell (x, y, x, y), plus
+        // (0, 0, px, py), the state before the first step.
+        float Start[4];
+        uint32_t Key;         // the bits of w; a NaN pattern while empty
+        int32_t StepX, StepY; // the way the ray walks through columns and rows
     };
-    const tRayDirection& RayDirection(float w);
+    // The table of kept ray directions, hashed by the bits of w.
+    static constexpr int RayDirectionBits = 11;
+    tRayDirection* RayDirections();
+    static void FillRayDirection(tRayDirection& slot, float w, uint32_t bits);
     // How a ray finds its cells: through edges that wrap, with a bounds test per
     // step, or with none because its whole reach lies inside the grid.
     enum class tRayGrid

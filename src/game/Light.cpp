@@ -27,6 +27,8 @@ constexpr float kMaxCoordinate = 1.0e8f;
 // Below these the rounding of a ray's sums stays far under a cell (see CastLight).
 constexpr float kInsideCoordinate = 1048576.0f;
 constexpr float kInsideReach = 4096.0f;
+// The key of an empty ray direction: a NaN that no angle has.
+constexpr uint32_t kNoRayDirection = 0x7FC00001u;
 
 // The camera as whole pixels; a camera beyond any sane level counts as the origin.
 int32_t CameraPixel(float value)
@@ -57,9 +59,8 @@ bool StopsRay(int32_t type)
     return static_cast<uint32_t>(type) < 32u && ((kStopsRay >> type) & 1u) != 0;
 }
 
-// A ray's walk: the ray lengths to the next column and row boundary (tmx, tmy) and
-// the reach point (qx, qy). Whether the next step crosses a column or a row is close
-// to a coin toss, so the step is taken without a branch: the same sums as
+// A ray's walk through the grid. Whether the next step crosses a column or a row
+// is close to a coin toss, so the step is taken without a branch: the same sums as
 // "tmx += ...; qx += ...; qy -= ..." or "tmy += ...; qx += ...; qy += ...", with
 // zero added to what the step leaves alone and a subtraction written as the
 // addition of the negated value (both exact).
@@ -67,10 +68,12 @@ bool StopsRay(int32_t type)
 class tRayWalk
 {
 public:
-    tRayWalk(float tmx, float tmy, float qx, float qy, float px, float py, float acrossX, float acrossY,
-             float xStepQx, float xStepQy, float yStepQx, float yStepQy)
-        : state(_mm_setr_ps(tmx, tmy, qx, qy)), alongX(_mm_setr_ps(acrossX, 0.0f, xStepQx, -xStepQy)),
-          alongY(_mm_setr_ps(0.0f, acrossY, yStepQx, yStepQy)), origin(_mm_setr_ps(0.0f, 0.0f, px, py))
+    // The state before the first step is gap * start + origin, gap being the
+    // source's distances to the edges of its cell that the ray faces (x, y, x, y).
+    // All four arrays 16-byte aligned.
+    tRayWalk(const float* start, const float* alongX, const float* alongY, const float* gap, __m128 origin)
+        : state(_mm_add_ps(_mm_mul_ps(_mm_load_ps(gap), _mm_load_ps(start)), origin)),
+          alongX(_mm_load_ps(alongX)), alongY(_mm_load_ps(alongY)), origin(origin)
     {
     }
 
@@ -93,46 +96,44 @@ public:
     }
 
 private:
-    __m128 state;  // tmx, tmy, qx, qy
-    __m128 alongX; // added on a step to the next column
-    __m128 alongY; // added on a step to the next row
+    __m128 state; // tmx, tmy, qx, qy
+    __m128 alongX;
+    __m128 alongY;
     __m128 origin; // 0, 0, px, py
 };
 #else
 class tRayWalk
 {
 public:
-    tRayWalk(float tmx, float tmy, float qx, float qy, float px, float py, float acrossX, float acrossY,
-             float xStepQx, float xStepQy, float yStepQx, float yStepQy)
-        : tmx(tmx), tmy(tmy), qx(qx), qy(qy), px(px), py(py), acrossX(acrossX), acrossY(acrossY),
-          xStepQx(xStepQx), xStepQy(xStepQy), yStepQx(yStepQx), yStepQy(yStepQy)
+    tRayWalk(const float* start, const float* alongX, const float* alongY, const float* gap,
+             const float* origin)
+        : alongX(alongX), alongY(alongY), px(origin[2]), py(origin[3])
     {
+        for (int i = 0; i < 4; ++i)
+            state[i] = gap[i] * start[i] + origin[i];
     }
 
     bool Step()
     {
-        if (tmy > tmx)
-        {
-            tmx += acrossX;
-            qx += xStepQx;
-            qy -= xStepQy;
-            return true;
-        }
-        tmy += acrossY;
-        qx += yStepQx;
-        qy += yStepQy;
-        return false;
+        const bool column = state[1] > state[0];
+        const float* along = column ? alongX : alongY;
+        for (int i = 0; i < 4; ++i)
+            state[i] += along[i];
+        return column;
     }
 
     float DistanceSquared() const
     {
-        const float ddx = qx - px;
-        const float ddy = qy - py;
+        const float ddx = state[2] - px;
+        const float ddy = state[3] - py;
         return ddx * ddx + ddy * ddy;
     }
 
 private:
-    float tmx, tmy, qx, qy, px, py, acrossX, acrossY, xStepQx, xStepQy, yStepQx, yStepQy;
+    const float* alongX;
+    const float* alongY;
+    float state[4];
+    float px, py;
 };
 #endif
 
@@ -159,9 +160,15 @@ void Level::ComputeLight()
         return;
     }
 
+    // The window of the pass (reset, smoothing) mostly lies inside the grid; its
+    // cells are then found without the lookup's tests.
+    const bool windowInside = cx - 2 >= 0 && cy - 2 >= 0 && cx + 23 < Width && cy + 18 < Height;
+    auto windowCell = [this, windowInside](int32_t x, int32_t y)
+    { return windowInside ? &Tiles[x + static_cast<int64_t>(y) * Width] : Cell(x, y); };
+
     for (int32_t x = cx - 2; x <= cx + 23; ++x)
         for (int32_t y = cy - 2; y <= cy + 18; ++y)
-            if (tTile* cell = Cell(x, y))
+            if (tTile* cell = windowCell(x, y))
             {
                 std::fill(std::begin(cell->LightR), std::end(cell->LightR), 0.0f);
                 std::fill(std::begin(cell->LightG), std::end(cell->LightG), 0.0f);
@@ -215,10 +222,10 @@ void Level::ComputeLight()
     for (int32_t x = cx - 1; x <= cx + 21; ++x)
         for (int32_t y = cy - 1; y <= cy + 16; ++y)
         {
-            tTile* topLeft = Cell(x, y);
-            tTile* topRight = Cell(x + 1, y);
-            tTile* bottomLeft = Cell(x, y + 1);
-            tTile* bottomRight = Cell(x + 1, y + 1);
+            tTile* topLeft = windowCell(x, y);
+            tTile* topRight = windowCell(x + 1, y);
+            tTile* bottomLeft = windowCell(x, y + 1);
+            tTile* bottomRight = windowCell(x + 1, y + 1);
             // The corner of each tile at this point; outside the grid the default tile's.
             const tTile& a = topLeft != nullptr ? *topLeft : outside;
             const tTile& b = topRight != nullptr ? *topRight : outside;
@@ -309,37 +316,38 @@ void Level::LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, f
 #endif
 }
 
-const Level::tRayDirection& Level::RayDirection(float w)
+Level::tRayDirection* Level::RayDirections()
 {
-    constexpr int kBits = 10;
-    constexpr uint32_t kEmpty = 0x7FC00001u; // a NaN: no angle has these bits
     if (!rayDirections)
     {
-        rayDirections.reset(new tRayDirection[size_t{1} << kBits]);
-        for (size_t i = 0; i < (size_t{1} << kBits); ++i)
-            rayDirections[i].Key = kEmpty;
+        rayDirections.reset(new tRayDirection[size_t{1} << RayDirectionBits]);
+        for (size_t i = 0; i < (size_t{1} << RayDirectionBits); ++i)
+            rayDirections[i].Key = kNoRayDirection;
     }
-    uint32_t bits;
-    std::memcpy(&bits, &w, sizeof bits);
-    tRayDirection& slot = rayDirections[(bits * 2654435761u) >> (32 - kBits)];
-    if (slot.Key != bits)
-    {
-        const float angle = w * kPi / 180.0f;
-        slot.Cos = std::cos(angle);
-        slot.Sin = std::sin(angle);
-        const float c = slot.Cos;
-        const float s = -slot.Sin;
-        slot.UnitX = std::sqrt(s * s / (c * c) + 1.0f);
-        slot.UnitY = std::sqrt(c * c / (s * s) + 1.0f);
-        slot.StepX = c < 0.0f ? -1 : 1;
-        slot.StepY = s < 0.0f ? -1 : 1;
-        slot.AcrossX = kTile * slot.UnitX;
-        slot.AcrossY = kTile * slot.UnitY;
-        slot.ColumnDy = kTile * slot.Sin;
-        slot.RowDx = kTile * slot.Cos;
-        slot.Key = bits;
-    }
-    return slot;
+    return rayDirections.get();
+}
+
+void Level::FillRayDirection(tRayDirection& slot, float w, uint32_t bits)
+{
+    const float angle = w * kPi / 180.0f;
+    const float cosine = std::cos(angle);
+    const float sine = std::sin(angle);
+    const float c = cosine;
+    const float s = -sine;
+    const float unitX = std::sqrt(s * s / (c * c) + 1.0f);
+    const float unitY = std::sqrt(c * c / (s * s) + 1.0f);
+    slot.StepX = c < 0.0f ? -1 : 1;
+    slot.StepY = s < 0.0f ? -1 : 1;
+    const float stepX = static_cast<float>(slot.StepX);
+    const float stepY = static_cast<float>(slot.StepY);
+    // tmx = gap x * unitX, qx = px + stepX * tmx; multiplying by -1 first is exact.
+    const float start[4] = {unitX, unitY, stepX * unitX, stepY * unitY};
+    const float alongX[4] = {kTile * unitX, 0.0f, kTile * stepX, -(kTile * sine)};
+    const float alongY[4] = {0.0f, kTile * unitY, kTile * cosine, kTile * stepY};
+    std::copy(std::begin(start), std::end(start), slot.Start);
+    std::copy(std::begin(alongX), std::end(alongX), slot.AlongX);
+    std::copy(std::begin(alongY), std::end(alongY), slot.AlongY);
+    slot.Key = bits;
 }
 
 void Level::CastLight(float fromAngle, float toAngle, float px, float py, float radius, bool dissolve,
@@ -428,26 +436,42 @@ void Level::CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, flo
     const int32_t height = Height;
     const float reach = radius + 100.0f;
     const float reachSquared = reach * reach;
-    // The source's distances to the edges of its cell, the same for every ray.
+    // The source's distances to the edges of its cell, the same for every ray: for
+    // the rays that walk right or left (bit 0) and down or up (bit 1).
     const float toLeft = px - kTile * static_cast<float>(sx);
     const float toRight = kTile * static_cast<float>(sx) + kTile - px;
     const float toTop = py - kTile * static_cast<float>(sy);
     const float toBottom = kTile * static_cast<float>(sy) + kTile - py;
+    alignas(16) const float gaps[4][4] = {{toRight, toBottom, toRight, toBottom},
+                                          {toLeft, toBottom, toLeft, toBottom},
+                                          {toRight, toTop, toRight, toTop},
+                                          {toLeft, toTop, toLeft, toTop}};
+#if defined(__SSE2__)
+    const __m128 origin = _mm_setr_ps(0.0f, 0.0f, px, py);
+#else
+    const float origin[4] = {0.0f, 0.0f, px, py};
+#endif
+    tRayDirection* const directions = RayDirections();
     float w = fromAngle;
     while (w <= toAngle)
     {
-        const tRayDirection& direction = RayDirection(w);
+        uint32_t bits;
+        std::memcpy(&bits, &w, sizeof bits);
+        tRayDirection& direction = directions[(bits * 2654435761u) >> (32 - RayDirectionBits)];
+        if (direction.Key != bits)
+            FillRayDirection(direction, w, bits);
         const int32_t stepX = direction.StepX;
         const int32_t stepY = direction.StepY;
-        const float tmx = (stepX < 0 ? toLeft : toRight) * direction.UnitX;
-        const float tmy = (stepY < 0 ? toTop : toBottom) * direction.UnitY;
-        tRayWalk walk(tmx, tmy, px + static_cast<float>(stepX) * tmx, py + static_cast<float>(stepY) * tmy,
-                      px, py, direction.AcrossX, direction.AcrossY, kTile * static_cast<float>(stepX),
-                      direction.ColumnDy, direction.RowDx, kTile * static_cast<float>(stepY));
+        tRayWalk walk(direction.Start, direction.AlongX, direction.AlongY,
+                      gaps[(stepX < 0 ? 1 : 0) + (stepY < 0 ? 2 : 0)], origin);
         int32_t tx = sx;
         int32_t ty = sy;
-        int64_t index = sx + static_cast<int64_t>(sy) * width;
+        const int64_t source = sx + static_cast<int64_t>(sy) * width;
+        int64_t index = source;
         const int64_t rowStep = static_cast<int64_t>(stepY) * width;
+        // Inside the grid the cell and its stamp move along together.
+        tTile* insideCell = tiles + source;
+        uint32_t* insideStamp = stamps + source;
 
         for (;;)
         {
@@ -456,13 +480,18 @@ void Level::CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, flo
             tTile* cell;
             if constexpr (Grid == tRayGrid::Inside)
             {
-                index += alongX ? stepX : rowStep;
-                cell = &tiles[index];
+                const int64_t move = alongX ? stepX : rowStep;
+                insideCell += move;
+                insideStamp += move;
+                cell = insideCell;
                 if constexpr (Dissolve)
                     if (cell->Type == Gloamrun::TileWallLightableV ||
                         cell->Type == Gloamrun::TileWallLightableH)
+                    {
+                        index = cell - tiles;
                         DissolveLightableWall(static_cast<int32_t>(index % width),
                                               static_cast<int32_t>(index / width));
+                    }
             }
             else
             {
@@ -481,16 +510,21 @@ void Level::CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, flo
                     index = cell - tiles;
             }
             const float distanceSquared = walk.DistanceSquared();
-            const bool blocked = cell == nullptr || StopsRay(cell->Type);
+            const bool blocked = Grid != tRayGrid::Inside && cell == nullptr ? true : StopsRay(cell->Type);
             if (blocked)
                 w += 5.0f;
             // A blocking cell is lit too, so wall faces show light.
-            if (cell != nullptr && stamps[index] != stamp)
+            uint32_t* const cellStamp = Grid == tRayGrid::Inside ? insideStamp : stamps + index;
+            if ((Grid == tRayGrid::Inside || cell != nullptr) && *cellStamp != stamp)
             {
-                stamps[index] = stamp;
-                const int32_t cellX = Grid == tRayGrid::Inside ? static_cast<int32_t>(index % width) : tx;
-                const int32_t cellY = Grid == tRayGrid::Inside ? static_cast<int32_t>(index / width) : ty;
-                LightCell(*cell, cellX, cellY, px, py, radius, r, g, b);
+                *cellStamp = stamp;
+                if constexpr (Grid == tRayGrid::Inside)
+                {
+                    index = cell - tiles;
+                    tx = static_cast<int32_t>(index % width);
+                    ty = static_cast<int32_t>(index / width);
+                }
+                LightCell(*cell, tx, ty, px, py, radius, r, g, b);
             }
             // A NaN distance (a ray along an axis meets an infinite boundary
             // distance) counts as out of reach.
