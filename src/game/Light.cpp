@@ -59,11 +59,13 @@ bool StopsRay(int32_t type)
     return static_cast<uint32_t>(type) < 32u && ((kStopsRay >> type) & 1u) != 0;
 }
 
-// A ray's walk through the grid. Whether the next step crosses a column or a row
-// is close to a coin toss, so the step is taken without a branch: the same sums as
-// "tmx += ...; qx += ...; qy -= ..." or "tmy += ...; qx += ...; qy += ...", with
-// zero added to what the step leaves alone and a subtraction written as the
-// addition of the negated value (both exact).
+// A ray's walk through the grid: the ray lengths to the next column and row
+// boundary (tmx, tmy) and the reach point (qx, qy), stepped as one vector. The
+// sums are the same as "tmx += ...; qx += ...; qy -= ..." or "tmy += ...; qx +=
+// ...; qy += ...", with zero added to what the step leaves alone and a subtraction
+// written as the addition of the negated value (both exact). The step stays a
+// branch: a select made from the comparison would put the comparison's latency on
+// every step, which costs more than the branch's misses.
 #if defined(__SSE2__)
 class tRayWalk
 {
@@ -80,10 +82,13 @@ public:
     // One step to the next column (true) or row (false): a column when tmy > tmx.
     bool Step()
     {
-        const __m128 column = _mm_cmpgt_ps(_mm_shuffle_ps(state, state, _MM_SHUFFLE(1, 1, 1, 1)),
-                                           _mm_shuffle_ps(state, state, _MM_SHUFFLE(0, 0, 0, 0)));
-        state = _mm_add_ps(state, _mm_or_ps(_mm_and_ps(column, alongX), _mm_andnot_ps(column, alongY)));
-        return (_mm_movemask_ps(column) & 1) != 0;
+        if (_mm_comigt_ss(_mm_shuffle_ps(state, state, _MM_SHUFFLE(1, 1, 1, 1)), state))
+        {
+            state = _mm_add_ps(state, alongX);
+            return true;
+        }
+        state = _mm_add_ps(state, alongY);
+        return false;
     }
 
     // Squared distance from the source to the reach point.
