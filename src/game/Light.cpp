@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -166,20 +167,27 @@ void Level::ComputeLight()
     }
 
     // The window of the pass (reset, smoothing) mostly lies inside the grid; its
-    // cells are then found without the lookup's tests.
+    // cells are then walked without the lookup's tests.
     const bool windowInside = cx - 2 >= 0 && cy - 2 >= 0 && cx + 23 < Width && cy + 18 < Height;
-    auto windowCell = [this, windowInside](int32_t x, int32_t y)
-    { return windowInside ? &Tiles[x + static_cast<int64_t>(y) * Width] : Cell(x, y); };
-
-    for (int32_t x = cx - 2; x <= cx + 23; ++x)
+    auto reset = [](tTile& cell)
+    {
+        std::fill(std::begin(cell.LightR), std::end(cell.LightR), 0.0f);
+        std::fill(std::begin(cell.LightG), std::end(cell.LightG), 0.0f);
+        std::fill(std::begin(cell.LightB), std::end(cell.LightB), 0.0f);
+        std::fill(std::begin(cell.Color), std::end(cell.Color), 0xFF000000u);
+    };
+    if (windowInside)
         for (int32_t y = cy - 2; y <= cy + 18; ++y)
-            if (tTile* cell = windowCell(x, y))
-            {
-                std::fill(std::begin(cell->LightR), std::end(cell->LightR), 0.0f);
-                std::fill(std::begin(cell->LightG), std::end(cell->LightG), 0.0f);
-                std::fill(std::begin(cell->LightB), std::end(cell->LightB), 0.0f);
-                std::fill(std::begin(cell->Color), std::end(cell->Color), 0xFF000000u);
-            }
+        {
+            tTile* row = &Tiles[static_cast<int64_t>(y) * Width];
+            for (int32_t x = cx - 2; x <= cx + 23; ++x)
+                reset(row[x]);
+        }
+    else
+        for (int32_t x = cx - 2; x <= cx + 23; ++x)
+            for (int32_t y = cy - 2; y <= cy + 18; ++y)
+                if (tTile* cell = Cell(x, y))
+                    reset(*cell);
 
     for (GameObject* object : Objects)
     {
@@ -222,71 +230,81 @@ void Level::ComputeLight()
 
     // Smoothing: the four tiles around each grid point share the average of their
     // corners there. Cells outside the grid contribute the default tile's light
-    // and keep nothing.
+    // and keep nothing. The grid point is the last to be shared of the top-left
+    // tile's corners, so that tile's colours follow. With a checked (std::true_type)
+    // first argument the cells may be null (outside the grid).
     const tTile& outside = DefaultTile;
-    for (int32_t x = cx - 1; x <= cx + 21; ++x)
-        for (int32_t y = cy - 1; y <= cy + 16; ++y)
+    auto smooth =
+        [&outside](auto checked, tTile* topLeft, tTile* topRight, tTile* bottomLeft, tTile* bottomRight)
+    {
+        constexpr bool Checked = decltype(checked)::value;
+        // The corner of each tile at this point; outside the grid the default tile's.
+        const tTile& a = !Checked || topLeft != nullptr ? *topLeft : outside;
+        const tTile& b = !Checked || topRight != nullptr ? *topRight : outside;
+        const tTile& c = !Checked || bottomLeft != nullptr ? *bottomLeft : outside;
+        const tTile& d = !Checked || bottomRight != nullptr ? *bottomRight : outside;
+        const float meanR = (a.LightR[3] + b.LightR[2] + c.LightR[1] + d.LightR[0]) * 0.25f;
+        const float meanG = (a.LightG[3] + b.LightG[2] + c.LightG[1] + d.LightG[0]) * 0.25f;
+        const float meanB = (a.LightB[3] + b.LightB[2] + c.LightB[1] + d.LightB[0]) * 0.25f;
+        auto share = [meanR, meanG, meanB](tTile* cell, int corner)
         {
-            tTile* topLeft = windowCell(x, y);
-            tTile* topRight = windowCell(x + 1, y);
-            tTile* bottomLeft = windowCell(x, y + 1);
-            tTile* bottomRight = windowCell(x + 1, y + 1);
-            // The corner of each tile at this point; outside the grid the default tile's.
-            const tTile& a = topLeft != nullptr ? *topLeft : outside;
-            const tTile& b = topRight != nullptr ? *topRight : outside;
-            const tTile& c = bottomLeft != nullptr ? *bottomLeft : outside;
-            const tTile& d = bottomRight != nullptr ? *bottomRight : outside;
-            const float meanR = (a.LightR[3] + b.LightR[2] + c.LightR[1] + d.LightR[0]) * 0.25f;
-            const float meanG = (a.LightG[3] + b.LightG[2] + c.LightG[1] + d.LightG[0]) * 0.25f;
-            const float meanB = (a.LightB[3] + b.LightB[2] + c.LightB[1] + d.LightB[0]) * 0.25f;
-            auto share = [meanR, meanG, meanB](tTile* cell, int corner)
-            {
-                if (cell == nullptr)
-                    return;
-                cell->LightR[corner] = meanR;
-                cell->LightG[corner] = meanG;
-                cell->LightB[corner] = meanB;
-            };
-            share(topLeft, 3);
-            share(topRight, 2);
-            share(bottomLeft, 1);
-            share(bottomRight, 0);
+            if (Checked && cell == nullptr)
+                return;
+            cell->LightR[corner] = meanR;
+            cell->LightG[corner] = meanG;
+            cell->LightB[corner] = meanB;
+        };
+        share(topLeft, 3);
+        share(topRight, 2);
+        share(bottomLeft, 1);
+        share(bottomRight, 0);
 
-            if (topLeft == nullptr)
-                continue;
+        if (Checked && topLeft == nullptr)
+            return;
 #if defined(__SSE2__)
-            // Clamp01 and CornerColor on the four corners at once, with the same operations.
-            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f);
-            auto clamp = [&](float* light)
-            {
-                const __m128 value = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(light), zero), one);
-                _mm_storeu_ps(light, value);
-                return value;
-            };
-            const __m128i red = _mm_cvttps_epi32(
-                _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightR), full), _mm_loadu_ps(topLeft->ShadeR)));
-            const __m128i green = _mm_cvttps_epi32(
-                _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightG), full), _mm_loadu_ps(topLeft->ShadeG)));
-            const __m128i blue = _mm_cvttps_epi32(
-                _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightB), full), _mm_loadu_ps(topLeft->ShadeB)));
-            const __m128i color =
-                _mm_add_epi32(_mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(0xFF000000u)),
-                                                          _mm_slli_epi32(red, 16)),
-                                            _mm_slli_epi32(green, 8)),
-                              blue);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(topLeft->Color), color);
+        // Clamp01 and CornerColor on the four corners at once, with the same operations.
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f);
+        auto clamp = [&](float* light)
+        {
+            const __m128 value = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(light), zero), one);
+            _mm_storeu_ps(light, value);
+            return value;
+        };
+        const __m128i red = _mm_cvttps_epi32(
+            _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightR), full), _mm_loadu_ps(topLeft->ShadeR)));
+        const __m128i green = _mm_cvttps_epi32(
+            _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightG), full), _mm_loadu_ps(topLeft->ShadeG)));
+        const __m128i blue = _mm_cvttps_epi32(
+            _mm_mul_ps(_mm_mul_ps(clamp(topLeft->LightB), full), _mm_loadu_ps(topLeft->ShadeB)));
+        const __m128i color =
+            _mm_add_epi32(_mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(0xFF000000u)),
+                                                      _mm_slli_epi32(red, 16)),
+                                        _mm_slli_epi32(green, 8)),
+                          blue);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(topLeft->Color), color);
 #else
-            for (int corner = 0; corner < 4; ++corner)
-            {
-                topLeft->LightR[corner] = Clamp01(topLeft->LightR[corner]);
-                topLeft->LightG[corner] = Clamp01(topLeft->LightG[corner]);
-                topLeft->LightB[corner] = Clamp01(topLeft->LightB[corner]);
-                topLeft->Color[corner] =
-                    CornerColor(topLeft->LightR[corner], topLeft->LightG[corner], topLeft->LightB[corner],
-                                topLeft->ShadeR[corner], topLeft->ShadeG[corner], topLeft->ShadeB[corner]);
-            }
-#endif
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            topLeft->LightR[corner] = Clamp01(topLeft->LightR[corner]);
+            topLeft->LightG[corner] = Clamp01(topLeft->LightG[corner]);
+            topLeft->LightB[corner] = Clamp01(topLeft->LightB[corner]);
+            topLeft->Color[corner] =
+                CornerColor(topLeft->LightR[corner], topLeft->LightG[corner], topLeft->LightB[corner],
+                            topLeft->ShadeR[corner], topLeft->ShadeG[corner], topLeft->ShadeB[corner]);
         }
+#endif
+    };
+    if (windowInside)
+        for (int32_t x = cx - 1; x <= cx + 21; ++x)
+        {
+            tTile* cell = &Tiles[x + static_cast<int64_t>(cy - 1) * Width];
+            for (int32_t y = cy - 1; y <= cy + 16; ++y, cell += Width)
+                smooth(std::false_type(), cell, cell + 1, cell + Width, cell + Width + 1);
+        }
+    else
+        for (int32_t x = cx - 1; x <= cx + 21; ++x)
+            for (int32_t y = cy - 1; y <= cy + 16; ++y)
+                smooth(std::true_type(), Cell(x, y), Cell(x + 1, y), Cell(x, y + 1), Cell(x + 1, y + 1));
 }
 
 void Level::LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g,
