@@ -54,15 +54,43 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// Whether decoding or encoding could change the text.
-bool HasEntityCharacters(std::string_view text)
+// An attribute value as stored: decoded, then encoded again, in one pass. A value
+// without any of the five characters is stored as it is.
+std::string StoredValue(std::string_view raw)
 {
-    for (char c : text)
+    size_t plain = 0;
+    while (plain < raw.size())
     {
+        const char c = raw[plain];
         if (c == '&' || c == '<' || c == '>' || c == '\'' || c == '"')
-            return true;
+            break;
+        ++plain;
     }
-    return false;
+    if (plain == raw.size())
+        return std::string(raw);
+    std::string stored;
+    stored.reserve(raw.size() + 16);
+    stored.append(raw.data(), plain);
+    for (size_t i = plain; i < raw.size(); ++i)
+    {
+        char c = raw[i];
+        if (c == '&')
+        {
+            // A known reference stands for its character; any other "&" is itself.
+            const size_t length = MatchEntity(raw.substr(i + 1), c);
+            i += length;
+        }
+        switch (c)
+        {
+        case '&': stored += "&amp;"; break;
+        case '<': stored += "&lt;"; break;
+        case '>': stored += "&gt;"; break;
+        case '\'': stored += "&apos;"; break;
+        case '"': stored += "&quot;"; break;
+        default: stored.push_back(c); break;
+        }
+    }
+    return stored;
 }
 
 // One pair of enclosing double quotes, then one pair of single quotes.
@@ -345,44 +373,39 @@ void XML::TrimGathered()
 
 bool XML::SplitTag(std::string_view tag)
 {
-    // Split at spaces outside quotes; a quote is closed only by the same character.
-    // The token list is kept between tags, so a parse allocates it once.
+    // Split at spaces outside quotes; a quote opens anywhere in a token and is
+    // closed only by the same character. The token list is kept between tags, so a
+    // parse allocates it once.
     tokens.clear();
-    char quote = 0;
-    size_t start = std::string::npos;
-    for (size_t i = 0; i < tag.size(); ++i)
+    const char* data = tag.data();
+    const size_t size = tag.size();
+    size_t i = 0;
+    while (true)
     {
-        const char c = tag[i];
-        if (quote)
+        while (i < size && data[i] == ' ')
+            ++i;
+        if (i == size)
+            return true;
+        const size_t start = i;
+        while (i < size)
         {
-            // Straight to the closing quote.
-            const void* close = std::memchr(tag.data() + i, quote, tag.size() - i);
-            if (!close)
+            const char c = data[i];
+            if (c == ' ')
                 break;
-            i = static_cast<size_t>(static_cast<const char*>(close) - tag.data());
-            quote = 0;
-            continue;
+            if (c == '"' || c == '\'')
+            {
+                const void* close = std::memchr(data + i + 1, c, size - i - 1);
+                if (!close)
+                {
+                    LogError("Parse error - no closing '\"'");
+                    return false;
+                }
+                i = static_cast<size_t>(static_cast<const char*>(close) - data);
+            }
+            ++i;
         }
-        if (c == ' ')
-        {
-            if (start != std::string::npos)
-                tokens.emplace_back(start, i);
-            start = std::string::npos;
-            continue;
-        }
-        if (start == std::string::npos)
-            start = i;
-        if (c == '"' || c == '\'')
-            quote = c;
+        tokens.emplace_back(start, i);
     }
-    if (start != std::string::npos)
-        tokens.emplace_back(start, tag.size());
-    if (quote)
-    {
-        LogError("Parse error - no closing '\"'");
-        return false;
-    }
-    return true;
 }
 
 std::string_view XML::Token(std::string_view tag, size_t index) const
@@ -408,29 +431,28 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
     if (!SplitTag(tag) || !CheckAttributes(tag))
         return false;
     element = std::make_unique<XMLElement>(tokens.empty() ? std::string() : std::string(Token(tag, 0)));
+    if (tokens.size() <= 1)
+        return true;
 
     // Tags with many attributes get an index, so repeated names stay cheap to find.
     constexpr size_t kIndexFrom = 16;
     std::unordered_map<std::string, size_t> index;
     auto& attributes = element->attributes;
-    attributes.reserve(tokens.size() - std::min<size_t>(tokens.size(), 1));
+    attributes.reserve(tokens.size() - 1);
     for (size_t t = 1; t < tokens.size(); ++t)
     {
         const std::string_view token = Token(tag, t);
         const size_t equals = token.find('=');
-        std::string name(StripQuotes(token.substr(0, equals)));
-        // Stored encoded; a value with nothing to decode or encode is stored as it is.
-        const std::string_view raw = StripQuotes(token.substr(equals + 1));
-        std::string stored =
-            HasEntityCharacters(raw) ? EncodeEntities(DecodeEntities(std::string(raw))) : std::string(raw);
+        const std::string_view name = StripQuotes(token.substr(0, equals));
+        std::string stored = StoredValue(StripQuotes(token.substr(equals + 1)));
         if (attributes.size() < kIndexFrom && index.empty())
         {
             auto same = std::find_if(attributes.begin(), attributes.end(),
-                                     [&name](const XMLElement::tAttribute& a) { return a.first == name; });
+                                     [name](const XMLElement::tAttribute& a) { return a.first == name; });
             if (same != attributes.end())
                 same->second = std::move(stored);
             else
-                attributes.emplace_back(std::move(name), std::move(stored));
+                attributes.emplace_back(std::string(name), std::move(stored));
             continue;
         }
         if (index.empty())
@@ -438,9 +460,9 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
             for (size_t a = 0; a < attributes.size(); ++a)
                 index.emplace(attributes[a].first, a);
         }
-        auto [it, inserted] = index.emplace(name, attributes.size());
+        auto [it, inserted] = index.emplace(std::string(name), attributes.size());
         if (inserted)
-            attributes.emplace_back(std::move(name), std::move(stored));
+            attributes.emplace_back(std::string(name), std::move(stored));
         else
             attributes[it->second].second = std::move(stored);
     }

@@ -6,6 +6,8 @@
 // Next, copies, destruction) is iterative: depth comes from the file.
 #pragma once
 
+#include "text/XMLPool.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -21,7 +23,13 @@ class XMLElement
 {
 public:
     using tAttribute = std::pair<std::string, std::string>; // name, value as stored (encoded)
-    using tChildren = std::vector<std::unique_ptr<XMLElement>>;
+    using tAttributes = std::vector<tAttribute, XMLPool::Allocator<tAttribute>>;
+    using tChildren =
+        std::vector<std::unique_ptr<XMLElement>, XMLPool::Allocator<std::unique_ptr<XMLElement>>>;
+
+    // Elements come from the pool however they are made; unique_ptr frees them there.
+    static void* operator new(size_t size) { return XMLPool::Allocate(size); }
+    static void operator delete(void* block) noexcept { XMLPool::Free(block); }
 
     XMLElement() = default;
     // The content is stored as given, without decoding; the element has no parent.
@@ -53,7 +61,7 @@ public:
     bool HasAttribute(const std::string& name) const;
     // Stores EncodeEntities(value): in place for an existing name, else appended.
     void SetAttribute(const std::string& name, const std::string& value);
-    const std::vector<tAttribute>& Attributes() const { return attributes; }
+    const tAttributes& Attributes() const { return attributes; }
 
     // Takes ownership, sets the parent and appends; returns the element (null for null).
     XMLElement* AddChild(std::unique_ptr<XMLElement> element);
@@ -86,7 +94,7 @@ private:
     std::string content;
     bool cdata = false;
     XMLElement* parent = nullptr; // not owned
-    std::vector<tAttribute> attributes;
+    tAttributes attributes;
     tChildren children;
     std::string name;
     size_t indexInParent = 0; // position in parent->children, for Next

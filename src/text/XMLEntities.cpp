@@ -53,6 +53,19 @@ std::string EncodeEntities(const std::string& text)
     return result;
 }
 
+size_t MatchEntity(std::string_view afterAmpersand, char& character)
+{
+    for (const tEntity& entity : kEntities)
+    {
+        if (MatchesUpper(afterAmpersand.data(), afterAmpersand.size(), entity.reference, entity.length))
+        {
+            character = entity.character;
+            return entity.length;
+        }
+    }
+    return 0;
+}
+
 std::string DecodeEntities(const std::string& text)
 {
     if (text.find('&') == std::string::npos)
@@ -69,19 +82,9 @@ std::string DecodeEntities(const std::string& text)
         if (!amp)
             break;
         i = at + 1;
-        bool replaced = false;
-        for (const tEntity& entity : kEntities)
-        {
-            if (MatchesUpper(text.data() + i, size - i, entity.reference, entity.length))
-            {
-                result.push_back(entity.character);
-                i += entity.length;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            result.push_back('&');
+        char c = '&';
+        i += MatchEntity(std::string_view(text).substr(i), c);
+        result.push_back(c);
     }
     return result;
 }

@@ -1,7 +1,9 @@
 // The five predefined XML entities, the only references the reader knows.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Brellik::Strings
 {
@@ -11,4 +13,7 @@ std::string EncodeEntities(const std::string& text);
 // from left to right: what a replacement produces is not scanned again, so
 // "&amp;lt;" gives "&lt;". Numeric and other named references stay as written.
 std::string DecodeEntities(const std::string& text);
+// For the text after an "&": the length of the known reference it starts with (";"
+// included), its character stored in `character`; 0 when none, `character` untouched.
+size_t MatchEntity(std::string_view afterAmpersand, char& character);
 } // namespace Brellik::Strings
