@@ -387,37 +387,44 @@ bool XML::SplitTag(std::string_view tag)
         if (i == size)
             return true;
         const size_t start = i;
+        size_t equals = std::string_view::npos;
         while (i < size)
         {
             const char c = data[i];
             if (c == ' ')
                 break;
-            if (c == '"' || c == '\'')
+            if (c == '=')
             {
-                const void* close = std::memchr(data + i + 1, c, size - i - 1);
+                if (equals == std::string_view::npos)
+                    equals = i - start;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                const char* open = data + i + 1;
+                const auto* close = static_cast<const char*>(std::memchr(open, c, size - i - 1));
                 if (!close)
                 {
                     LogError("Parse error - no closing '\"'");
                     return false;
                 }
-                i = static_cast<size_t>(static_cast<const char*>(close) - data);
+                if (equals == std::string_view::npos)
+                {
+                    if (const auto* inside = static_cast<const char*>(std::memchr(open, '=', close - open)))
+                        equals = static_cast<size_t>(inside - data) - start;
+                }
+                i = static_cast<size_t>(close - data);
             }
             ++i;
         }
-        tokens.emplace_back(start, i);
+        tokens.push_back({std::string_view(data + start, i - start), equals});
     }
 }
 
-std::string_view XML::Token(std::string_view tag, size_t index) const
-{
-    return tag.substr(tokens[index].first, tokens[index].second - tokens[index].first);
-}
-
-bool XML::CheckAttributes(std::string_view tag) const
+bool XML::CheckAttributes() const
 {
     for (size_t t = 1; t < tokens.size(); ++t)
     {
-        if (Token(tag, t).find('=') == std::string_view::npos)
+        if (tokens[t].equals == std::string_view::npos)
         {
             LogError("no param set (kein '=') ");
             return false;
@@ -428,24 +435,28 @@ bool XML::CheckAttributes(std::string_view tag) const
 
 bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element)
 {
-    if (!SplitTag(tag) || !CheckAttributes(tag))
+    if (!SplitTag(tag) || !CheckAttributes())
         return false;
-    element = std::make_unique<XMLElement>(tokens.empty() ? std::string() : std::string(Token(tag, 0)));
-    if (tokens.size() <= 1)
+    element.reset(new XMLElement);
+    if (tokens.empty())
+        return true;
+    element->name.assign(tokens[0].text);
+    if (tokens.size() == 1)
         return true;
 
     // Tags with many attributes get an index, so repeated names stay cheap to find.
     constexpr size_t kIndexFrom = 16;
-    std::unordered_map<std::string, size_t> index;
+    if (!attributeIndex.empty())
+        attributeIndex.clear();
     auto& attributes = element->attributes;
     attributes.reserve(tokens.size() - 1);
     for (size_t t = 1; t < tokens.size(); ++t)
     {
-        const std::string_view token = Token(tag, t);
-        const size_t equals = token.find('=');
+        const std::string_view token = tokens[t].text;
+        const size_t equals = tokens[t].equals;
         const std::string_view name = StripQuotes(token.substr(0, equals));
         std::string stored = StoredValue(StripQuotes(token.substr(equals + 1)));
-        if (attributes.size() < kIndexFrom && index.empty())
+        if (attributes.size() < kIndexFrom && attributeIndex.empty())
         {
             auto same = std::find_if(attributes.begin(), attributes.end(),
                                      [name](const XMLElement::tAttribute& a) { return a.first == name; });
@@ -455,12 +466,12 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
                 attributes.emplace_back(std::string(name), std::move(stored));
             continue;
         }
-        if (index.empty())
+        if (attributeIndex.empty())
         {
             for (size_t a = 0; a < attributes.size(); ++a)
-                index.emplace(attributes[a].first, a);
+                attributeIndex.emplace(attributes[a].first, a);
         }
-        auto [it, inserted] = index.emplace(std::string(name), attributes.size());
+        auto [it, inserted] = attributeIndex.emplace(std::string(name), attributes.size());
         if (inserted)
             attributes.emplace_back(std::string(name), std::move(stored));
         else
@@ -523,9 +534,9 @@ bool XML::ParseTag(std::string_view tag)
     if (closing && current)
     {
         // A closing tag is checked like any tag, but only its name is needed.
-        if (!SplitTag(body) || !CheckAttributes(body))
+        if (!SplitTag(body) || !CheckAttributes())
             return false;
-        const std::string_view closed = tokens.empty() ? std::string_view() : Token(body, 0);
+        const std::string_view closed = tokens.empty() ? std::string_view() : tokens[0].text;
         if (closed != current->name)
         {
             LogError("mismatching closed tag! (%s != %s)", Excerpt(current->name).c_str(),

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,11 +69,18 @@ private:
     bool Parse(const char* text, size_t length);
     bool ParseDeclaration(const char* data, size_t length, size_t& consumed);
     bool ParseTag(std::string_view tag);
+    // A piece of the tag between spaces outside quotes, and where its first "=" is
+    // (npos when it has none).
+    struct tToken
+    {
+        std::string_view text;
+        size_t equals;
+    };
+
     // Splits the tag text into `tokens`; false, logged, when a quote stays open.
     bool SplitTag(std::string_view tag);
-    std::string_view Token(std::string_view tag, size_t index) const;
     // Every token after the name is an attribute with "="; false, logged, otherwise.
-    bool CheckAttributes(std::string_view tag) const;
+    bool CheckAttributes() const;
     bool ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element);
     bool Include(const std::string& path);
     void TrimGathered();
@@ -84,7 +92,8 @@ private:
     std::unique_ptr<XMLElement> top;
     XMLElement declaration;
     std::string text; // gathered since the last tag
-    std::vector<std::pair<size_t, size_t>> tokens; // of the tag being read: start, end
+    std::vector<tToken> tokens; // of the tag being read
+    std::unordered_map<std::string, size_t> attributeIndex; // of a tag with many attributes
 };
 
 } // namespace Brellik::Strings
