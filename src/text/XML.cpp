@@ -54,18 +54,61 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// Byte classes for the tag scanners, looked up instead of compared one by one.
+enum : unsigned char
+{
+    kPlain = 0,
+    kSpace = 1,  // ' '
+    kEquals = 2, // '='
+    kQuote = 3,  // '"' and '\''
+    kEntity = 4, // '&', '<' and '>': only matter inside values
+};
+
+struct tByteClasses
+{
+    unsigned char of[256] = {};
+    constexpr tByteClasses()
+    {
+        of[static_cast<unsigned char>(' ')] = kSpace;
+        of[static_cast<unsigned char>('=')] = kEquals;
+        of[static_cast<unsigned char>('"')] = kQuote;
+        of[static_cast<unsigned char>('\'')] = kQuote;
+        of[static_cast<unsigned char>('&')] = kEntity;
+        of[static_cast<unsigned char>('<')] = kEntity;
+        of[static_cast<unsigned char>('>')] = kEntity;
+    }
+};
+constexpr tByteClasses kByteClasses;
+
+unsigned char ClassOf(char c)
+{
+    return kByteClasses.of[static_cast<unsigned char>(c)];
+}
+
+// Whether the text has no space and no quote, so that splitting leaves it whole.
+bool IsOneToken(std::string_view text)
+{
+    for (char c : text)
+    {
+        const unsigned char kind = ClassOf(c);
+        if (kind == kSpace || kind == kQuote)
+            return false;
+    }
+    return true;
+}
+
+bool SameText(const std::string& a, std::string_view b)
+{
+    return a.size() == b.size() && (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
+}
+
 // An attribute value as stored: decoded, then encoded again, in one pass. A value
 // without any of the five characters is stored as it is.
 std::string StoredValue(std::string_view raw)
 {
     size_t plain = 0;
-    while (plain < raw.size())
-    {
-        const char c = raw[plain];
-        if (c == '&' || c == '<' || c == '>' || c == '\'' || c == '"')
-            break;
+    while (plain < raw.size() && ClassOf(raw[plain]) < kQuote)
         ++plain;
-    }
     if (plain == raw.size())
         return std::string(raw);
     std::string stored;
@@ -96,13 +139,13 @@ std::string StoredValue(std::string_view raw)
 // One pair of enclosing double quotes, then one pair of single quotes.
 std::string_view StripQuotes(std::string_view text)
 {
-    for (char quote : {'"', '\''})
-    {
-        if (text.size() >= 2 && text.front() == quote && text.back() == quote)
-            text = text.substr(1, text.size() - 2);
-    }
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+        text = text.substr(1, text.size() - 2);
     return text;
 }
+
 } // namespace
 
 XML::XML() = default;
@@ -390,18 +433,23 @@ bool XML::SplitTag(std::string_view tag)
         size_t equals = std::string_view::npos;
         while (i < size)
         {
-            const char c = data[i];
-            if (c == ' ')
+            const unsigned char kind = ClassOf(data[i]);
+            if (kind == kPlain || kind == kEntity)
+            {
+                ++i;
+                continue;
+            }
+            if (kind == kSpace)
                 break;
-            if (c == '=')
+            if (kind == kEquals)
             {
                 if (equals == std::string_view::npos)
                     equals = i - start;
             }
-            else if (c == '"' || c == '\'')
+            else
             {
                 const char* open = data + i + 1;
-                const auto* close = static_cast<const char*>(std::memchr(open, c, size - i - 1));
+                const auto* close = static_cast<const char*>(std::memchr(open, data[i], size - i - 1));
                 if (!close)
                 {
                     LogError("Parse error - no closing '\"'");
@@ -459,7 +507,7 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
         if (attributes.size() < kIndexFrom && attributeIndex.empty())
         {
             auto same = std::find_if(attributes.begin(), attributes.end(),
-                                     [name](const XMLElement::tAttribute& a) { return a.first == name; });
+                                     [name](const XMLElement::tAttribute& a) { return SameText(a.first, name); });
             if (same != attributes.end())
                 same->second = std::move(stored);
             else
@@ -533,7 +581,15 @@ bool XML::ParseTag(std::string_view tag)
 
     if (closing && current)
     {
-        // A closing tag is checked like any tag, but only its name is needed.
+        // A closing tag is checked like any tag, but only its name is needed. The
+        // usual one is the open element's name alone, which splits into itself.
+        if (SameText(current->name, body) && IsOneToken(body))
+        {
+            if (!current->cdata && text.find_first_not_of(' ') != std::string::npos)
+                current->AppendContent(text, true);
+            current = current->parent;
+            return true;
+        }
         if (!SplitTag(body) || !CheckAttributes())
             return false;
         const std::string_view closed = tokens.empty() ? std::string_view() : tokens[0].text;
@@ -572,7 +628,7 @@ bool XML::ParseTag(std::string_view tag)
         placed = current = current->AddChild(std::move(element));
     }
 
-    if (placed->name == "xs:include")
+    if (SameText(placed->name, "xs:include"))
     {
         const std::string location = placed->GetAttribute("schemaLocation");
         if (!location.empty())

@@ -101,6 +101,18 @@ void* AllocateAlone(size_t size)
     return header + 1;
 }
 
+void* Carve(tChunk* chunk, size_t need, size_t rounded)
+{
+    char* at = chunk->next;
+    chunk->next += need;
+    ++chunk->handedOut;
+    XMLPOOL_UNPOISON(at, need);
+    auto* header = reinterpret_cast<tHeader*>(at);
+    header->offset = static_cast<uint32_t>(at + sizeof(tHeader) - reinterpret_cast<char*>(chunk));
+    header->size = static_cast<uint32_t>(rounded);
+    return header + 1;
+}
+
 tChunk* NewChunk()
 {
     if (tThreadEnded)
@@ -114,29 +126,27 @@ tChunk* NewChunk()
     tThreadOwner.armed = true;
     return chunk;
 }
+// A large block, a full chunk or the first block of a thread.
+[[gnu::noinline]] void* AllocateSlowly(size_t size)
+{
+    if (size > kLargest)
+        return AllocateAlone(size);
+    tChunk* chunk = NewChunk();
+    if (!chunk)
+        return AllocateAlone(size);
+    const size_t rounded = RoundUp(size == 0 ? 1 : size);
+    return Carve(chunk, rounded + sizeof(tHeader), rounded);
+}
 } // namespace
 
 void* Allocate(size_t size)
 {
     const size_t rounded = RoundUp(size == 0 ? 1 : size);
     const size_t need = rounded + sizeof(tHeader);
-    if (size > kLargest)
-        return AllocateAlone(size);
     tChunk* chunk = tCurrent;
-    if (!chunk || static_cast<size_t>(chunk->end - chunk->next) < need)
-    {
-        chunk = NewChunk();
-        if (!chunk)
-            return AllocateAlone(size);
-    }
-    char* at = chunk->next;
-    chunk->next += need;
-    ++chunk->handedOut;
-    XMLPOOL_UNPOISON(at, need);
-    auto* header = reinterpret_cast<tHeader*>(at);
-    header->offset = static_cast<uint32_t>(at + sizeof(tHeader) - reinterpret_cast<char*>(chunk));
-    header->size = static_cast<uint32_t>(rounded);
-    return header + 1;
+    if (chunk && size <= kLargest && static_cast<size_t>(chunk->end - chunk->next) >= need)
+        return Carve(chunk, need, rounded);
+    return AllocateSlowly(size);
 }
 
 void Free(void* block) noexcept
