@@ -307,8 +307,10 @@ void Level::ComputeLight()
                 smooth(std::true_type(), Cell(x, y), Cell(x + 1, y), Cell(x, y + 1), Cell(x + 1, y + 1));
 }
 
-void Level::LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py, float radius, float r, float g,
-                      float b)
+// Inlined into the ray walks: a call there spills the walk's registers around
+// every lit cell.
+[[gnu::always_inline]] inline void Level::LightCell(tTile& cell, int32_t tx, int32_t ty, float px, float py,
+                                                    float radius, float r, float g, float b)
 {
     const float left = kTile * static_cast<float>(tx);
     const float top = kTile * static_cast<float>(ty);
@@ -507,14 +509,12 @@ void Level::CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, flo
                 insideCell += move;
                 insideStamp += move;
                 cell = insideCell;
+                tx += alongX ? stepX : 0;
+                ty += alongX ? 0 : stepY;
                 if constexpr (Dissolve)
                     if (cell->Type == Gloamrun::TileWallLightableV ||
                         cell->Type == Gloamrun::TileWallLightableH)
-                    {
-                        index = cell - tiles;
-                        DissolveLightableWall(static_cast<int32_t>(index % width),
-                                              static_cast<int32_t>(index / width));
-                    }
+                        DissolveLightableWall(tx, ty);
             }
             else
             {
@@ -541,12 +541,6 @@ void Level::CastRays(float fromAngle, float toAngle, int32_t sx, int32_t sy, flo
             if ((Grid == tRayGrid::Inside || cell != nullptr) && *cellStamp != stamp)
             {
                 *cellStamp = stamp;
-                if constexpr (Grid == tRayGrid::Inside)
-                {
-                    index = cell - tiles;
-                    tx = static_cast<int32_t>(index % width);
-                    ty = static_cast<int32_t>(index / width);
-                }
                 LightCell(*cell, tx, ty, px, py, radius, r, g, b);
             }
             // A NaN distance (a ray along an axis meets an infinite boundary
