@@ -269,4 +269,34 @@ Platform::FileHandle FileStream::GetHandle() const
 {
     return impl ? impl->handle : Platform::InvalidFile;
 }
+
+bool ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    FileStream file;
+    if (!file.Open(path, IIOStream::OpenRead))
+        return false;
+    char piece[16 * 1024];
+    uint32_t got = 0;
+    while ((got = file.Read(piece, sizeof piece)) > 0)
+        bytes.append(piece, got);
+    return file.LastError() == 0;
+}
+
+bool WriteFileBytes(const std::string& path, const void* data, size_t size)
+{
+    FileStream file;
+    if (!file.Open(path, IIOStream::OpenWrite))
+        return false;
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const uint32_t piece = static_cast<uint32_t>(std::min<size_t>(size, 1u << 30));
+        if (file.Write(bytes, piece) != piece)
+            return false;
+        bytes += piece;
+        size -= piece;
+    }
+    return file.Flush();
+}
 } // namespace Brellik::IO

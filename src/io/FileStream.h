@@ -72,4 +72,10 @@ private:
     uint32_t lastError = 0;
     CRefPtr<FileStreamImpl> impl;
 };
+
+// The whole file (UTF-8 path, as every path here); false when it cannot be opened
+// or a read fails.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+// Creates or replaces the file with the bytes; false unless every byte reached it.
+bool WriteFileBytes(const std::string& path, const void* data, size_t size);
 } // namespace Brellik::IO

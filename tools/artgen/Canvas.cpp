@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "io/FileStream.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -337,13 +339,11 @@ bool Canvas::WritePng(const std::string& path) const
     PutChunk(file, "IDAT", z);
     PutChunk(file, "IEND", {});
 
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
+    if (!Brellik::IO::WriteFileBytes(path, file.data(), file.size()))
     {
         std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
         return false;
     }
-    const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && ok;
+    return true;
 }
 } // namespace ArtGen

@@ -18,6 +18,8 @@
 // the repository so that building the game needs no generator run.
 #include "Art.h"
 #include "game/TileCatalogue.h"
+#include "io/FileStream.h"
+#include "platform/CommandLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,22 @@ using namespace ArtGen;
 
 namespace
 {
+// The text's lines without their line feeds; a last line feed ends no extra line.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 const char* const EdgeNames[8] = {"TopLeft", "Top",        "TopRight", "Left",
                                   "Right",   "BottomLeft", "Bottom",   "BottomRight"};
 
@@ -227,37 +245,31 @@ bool WriteProject(const std::string& path, const std::vector<tSection>& sections
     x += "  </AssetGroup>\n";
     x += "</AssetProject>\n";
 
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
+    if (!Brellik::IO::WriteFileBytes(path, x.data(), x.size()))
     {
         std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
         return false;
     }
-    const bool ok = std::fwrite(x.data(), 1, x.size(), out) == x.size();
-    return std::fclose(out) == 0 && ok;
+    return true;
 }
 
 // A GUI description file as it goes into the GUIComponent group: without its XML
 // declaration, indented one level deeper.
 bool ReadDescription(const std::string& path, std::string& out)
 {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr)
+    std::string text;
+    if (!Brellik::IO::ReadFileBytes(path, text))
     {
         std::fprintf(stderr, "artgen: cannot read %s\n", path.c_str());
         return false;
     }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, in) != nullptr)
+    for (std::string& line : Lines(text))
     {
-        std::string line = buffer;
         if (line.rfind("<?xml", 0) == 0)
             continue;
-        if (!line.empty() && line.back() != '\n')
-            line += '\n';
+        line += '\n';
         out += line == "\n" ? line : "    " + line;
     }
-    std::fclose(in);
     return true;
 }
 
@@ -419,20 +431,20 @@ int Preview(const std::string& path)
 // A level text (leveltool's form) drawn unlit at half size: the whole level at a glance.
 int LevelPicture(const std::string& textPath, const std::string& path)
 {
-    std::FILE* in = std::fopen(textPath.c_str(), "rb");
-    if (in == nullptr)
-        return 1;
-    std::vector<std::string> lines;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, in) != nullptr)
+    std::string text;
+    if (!Brellik::IO::ReadFileBytes(textPath, text))
     {
-        std::string line = buffer;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        std::fprintf(stderr, "artgen: cannot read %s\n", textPath.c_str());
+        return 1;
+    }
+    std::vector<std::string> lines;
+    for (std::string& line : Lines(text))
+    {
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!line.empty() && line[0] != ';')
             lines.push_back(line);
     }
-    std::fclose(in);
     int width = 0, height = 0;
     size_t at = 0;
     if (lines.empty() || std::sscanf(lines[0].c_str(), "size %d %d", &width, &height) != 2 || width <= 0 ||
@@ -521,25 +533,27 @@ int SpriteSheet(const std::string& path, const std::string& prefix, int k)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "icon") == 0)
+    // Paths in UTF-8 whatever the system's code page (Windows hands main() ANSI).
+    const std::vector<std::string> a = Platform::CommandLineArguments(argc, argv);
+    const size_t n = a.size();
+    if (n == 4 && a[1] == "icon")
     {
-        const int size = std::atoi(argv[2]);
+        const int size = std::atoi(a[2].c_str());
         if (size < 16 || size > 1024)
         {
             std::fprintf(stderr, "artgen icon: SIZE must be 16 to 1024 pixels\n");
             return 2;
         }
-        return Portal(0, 8, size).WritePng(argv[3]) ? 0 : 1;
+        return Portal(0, 8, size).WritePng(a[3]) ? 0 : 1;
     }
-    if (argc >= 3 && argc <= 5 && std::strcmp(argv[1], "sprites") == 0)
-        return SpriteSheet(argv[2], argc > 3 ? argv[3] : "", argc > 4 ? std::atoi(argv[4]) : 4);
-    if (argc == 4 && std::strcmp(argv[1], "level") == 0)
-        return LevelPicture(argv[2], argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "preview") == 0)
-        return Preview(argv[2]);
-    if (argc >= 2 && std::strcmp(argv[1], "preview") != 0 && std::strcmp(argv[1], "level") != 0 &&
-        std::strcmp(argv[1], "sprites") != 0 && std::strcmp(argv[1], "icon") != 0)
-        return Generate(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    if (n >= 3 && n <= 5 && a[1] == "sprites")
+        return SpriteSheet(a[2], n > 3 ? a[3] : "", n > 4 ? std::atoi(a[4].c_str()) : 4);
+    if (n == 4 && a[1] == "level")
+        return LevelPicture(a[2], a[3]);
+    if (n == 3 && a[1] == "preview")
+        return Preview(a[2]);
+    if (n >= 2 && a[1] != "preview" && a[1] != "level" && a[1] != "sprites" && a[1] != "icon")
+        return Generate(a[1], std::vector<std::string>(a.begin() + 2, a.end()));
     std::fprintf(stderr, "usage: artgen CONTENT [GUI-DESCRIPTION.xml...] | artgen preview OUT.png | "
                          "artgen level LEVEL.txt OUT.png | artgen sprites OUT.png [PREFIX [SCALE]] | "
                          "artgen icon SIZE OUT.png\n");

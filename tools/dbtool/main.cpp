@@ -34,6 +34,7 @@
 #include "io/Database.h"
 #include "io/FileStream.h"
 #include "io/MemoryStream.h"
+#include "platform/CommandLine.h"
 #include "text/XML.h"
 #include "text/XMLElement.h"
 #include "text/XMLEntities.h"
@@ -516,9 +517,10 @@ int Usage()
 int main(int argc, char** argv)
 {
     Brellik::Debug::SetLogCapture(&CollectLog, nullptr);
-    if (argc == 4 && std::strcmp(argv[1], "build") == 0)
-        return Build(argv[2], argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "dump") == 0)
-        return Dump(argv[2]);
+    const std::vector<std::string> a = Platform::CommandLineArguments(argc, argv);
+    if (a.size() == 4 && a[1] == "build")
+        return Build(a[2].c_str(), a[3].c_str());
+    if (a.size() == 3 && a[1] == "dump")
+        return Dump(a[2].c_str());
     return Usage();
 }

@@ -6,6 +6,8 @@
 #include "core/Log.h"
 #include "graphics/FormatCommon.h"
 #include "graphics/ImageFormatManager.h"
+#include "io/FileStream.h"
+#include "platform/CommandLine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -108,16 +110,10 @@ int Decode(const std::string& path, const std::string& outPath)
                      static_cast<int>(layer.image->format));
         return 1;
     }
-    std::FILE* out = std::fopen(outPath.c_str(), "wb");
-    if (!out)
-    {
-        std::fprintf(stderr, "imgtool: cannot create %s\n", outPath.c_str());
-        return 1;
-    }
-    std::fprintf(out, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", layer.image->width,
-                 layer.image->height);
-    const bool ok = std::fwrite(rgba.data(), 1, rgba.size(), out) == rgba.size();
-    if (std::fclose(out) != 0 || !ok)
+    std::string pam = "P7\nWIDTH " + std::to_string(layer.image->width) + "\nHEIGHT " +
+                      std::to_string(layer.image->height) + "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    pam.append(rgba.begin(), rgba.end());
+    if (!Brellik::IO::WriteFileBytes(outPath, pam.data(), pam.size()))
     {
         std::fprintf(stderr, "imgtool: writing %s failed\n", outPath.c_str());
         return 1;
@@ -218,14 +214,15 @@ int Convert(const std::string& inPath, const std::string& outPath)
 int main(int argc, char** argv)
 {
     Brellik::Debug::SetLogCapture(PrintLog, nullptr);
-    if (argc < 2)
+    const std::vector<std::string> a = Platform::CommandLineArguments(argc, argv);
+    if (a.size() < 2)
         return Usage();
-    const std::string command = argv[1];
-    if (command == "info" && argc == 3)
-        return Info(argv[2]);
-    if (command == "decode" && argc == 4)
-        return Decode(argv[2], argv[3]);
-    if (command == "convert" && argc == 4)
-        return Convert(argv[2], argv[3]);
+    const std::string& command = a[1];
+    if (command == "info" && a.size() == 3)
+        return Info(a[2]);
+    if (command == "decode" && a.size() == 4)
+        return Decode(a[2], a[3]);
+    if (command == "convert" && a.size() == 4)
+        return Convert(a[2], a[3]);
     return Usage();
 }

@@ -32,6 +32,7 @@
 #include "game/LevelText.h"
 #include "io/ByteBuffer.h"
 #include "io/FileStream.h"
+#include "platform/CommandLine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,22 +58,6 @@ void PrintLevelLog()
     g_Log.clear();
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    Brellik::IO::FileStream file;
-    if (!file.Open(path, IIOStream::OpenRead))
-        return false;
-    char piece[4096];
-    for (;;)
-    {
-        const uint32_t got = file.Read(piece, sizeof piece);
-        bytes.append(piece, got);
-        if (got < sizeof piece)
-            break;
-    }
-    return true;
-}
-
 int Dump(const std::string& path)
 {
     Brellik::IO::FileStream file;
@@ -92,7 +77,7 @@ int Dump(const std::string& path)
 int Build(const std::string& textPath, const std::string& outPath)
 {
     std::string text;
-    if (!ReadWholeFile(textPath, text))
+    if (!Brellik::IO::ReadFileBytes(textPath, text))
     {
         std::fprintf(stderr, "leveltool: cannot open %s\n", textPath.c_str());
         return 1;
@@ -127,9 +112,10 @@ int Usage()
 int main(int argc, char** argv)
 {
     Brellik::Debug::SetLogCapture(&CollectLog, nullptr);
-    if (argc == 3 && std::strcmp(argv[1], "dump") == 0)
-        return Dump(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "build") == 0)
-        return Build(argv[2], argv[3]);
+    const std::vector<std::string> a = Platform::CommandLineArguments(argc, argv);
+    if (a.size() == 3 && a[1] == "dump")
+        return Dump(a[2]);
+    if (a.size() == 4 && a[1] == "build")
+        return Build(a[2], a[3]);
     return Usage();
 }

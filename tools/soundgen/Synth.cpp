@@ -1,5 +1,7 @@
 #include "Synth.h"
 
+#include "io/FileStream.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -111,33 +113,28 @@ void Fade(Buffer& b, float in, float out)
 
 namespace
 {
-void Put16(std::FILE* f, uint16_t v)
+void Put16(std::string& out, uint16_t v)
 {
-    std::fputc(v & 0xFF, f);
-    std::fputc(v >> 8, f);
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
 }
 
-void Put32(std::FILE* f, uint32_t v)
+void Put32(std::string& out, uint32_t v)
 {
-    Put16(f, static_cast<uint16_t>(v));
-    Put16(f, static_cast<uint16_t>(v >> 16));
+    Put16(out, static_cast<uint16_t>(v));
+    Put16(out, static_cast<uint16_t>(v >> 16));
 }
 } // namespace
 
 bool WriteWav(const std::string& path, const Buffer& left, const Buffer* right)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-    {
-        std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
-        return false;
-    }
     const uint16_t channels = right != nullptr ? 2 : 1;
     const uint32_t frames = static_cast<uint32_t>(left.size());
     const uint32_t dataSize = frames * channels * 2;
-    std::fwrite("RIFF", 1, 4, f);
+    std::string f = "RIFF";
+    f.reserve(44 + dataSize);
     Put32(f, 36 + dataSize);
-    std::fwrite("WAVEfmt ", 1, 8, f);
+    f += "WAVEfmt ";
     Put32(f, 16);
     Put16(f, 1); // PCM
     Put16(f, channels);
@@ -145,7 +142,7 @@ bool WriteWav(const std::string& path, const Buffer& left, const Buffer* right)
     Put32(f, Rate * channels * 2);
     Put16(f, static_cast<uint16_t>(channels * 2));
     Put16(f, 16);
-    std::fwrite("data", 1, 4, f);
+    f += "data";
     Put32(f, dataSize);
     auto sample = [&](float v)
     {
@@ -158,7 +155,11 @@ bool WriteWav(const std::string& path, const Buffer& left, const Buffer* right)
         if (right != nullptr)
             sample(i < right->size() ? (*right)[i] : 0.0f);
     }
-    const bool ok = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && ok;
+    if (!Brellik::IO::WriteFileBytes(path, f.data(), f.size()))
+    {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
 }
 } // namespace SoundGen

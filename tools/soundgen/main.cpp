@@ -9,25 +9,29 @@
 // runs this tool or needs an encoder.
 #include "Sounds.h"
 
+#include "platform/CommandLine.h"
+
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace SoundGen;
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "effects") == 0)
+    const std::vector<std::string> a = Platform::CommandLineArguments(argc, argv);
+    if (a.size() == 3 && a[1] == "effects")
     {
         bool ok = true;
         for (const tEffect& effect : MakeEffects())
-            ok = WriteWav(std::string(argv[2]) + "/sounds/" + effect.File, effect.Samples) && ok;
+            ok = WriteWav(a[2] + "/sounds/" + effect.File, effect.Samples) && ok;
         return ok ? 0 : 1;
     }
-    if (argc == 3 && std::strcmp(argv[1], "music") == 0)
+    if (a.size() == 3 && a[1] == "music")
     {
         Buffer left, right;
         MakeMusic(left, right);
-        return WriteWav(argv[2], left, &right) ? 0 : 1;
+        return WriteWav(a[2], left, &right) ? 0 : 1;
     }
     std::fprintf(stderr, "usage: soundgen effects CONTENT | soundgen music OUT.wav\n");
     return 2;

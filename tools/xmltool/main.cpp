@@ -10,6 +10,7 @@
 // exit code is 1; a usage error exits with 2.
 #include "core/Log.h"
 #include "io/FileStream.h"
+#include "platform/CommandLine.h"
 #include "text/XML.h"
 
 #include <cstdio>
@@ -111,9 +112,10 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || std::strcmp(argv[1], "dump") != 0)
+    const std::vector<std::string> a = Platform::CommandLineArguments(argc, argv);
+    if (a.size() != 3 || a[1] != "dump")
         return Usage();
-    const std::string path = argv[2];
+    const std::string& path = a[2];
 
     std::vector<std::string> messages;
     Brellik::Debug::SetLogCapture(&CollectLog, &messages);
