@@ -1,6 +1,7 @@
+// POSIX backend of the module loader: dlopen on the ".so" of a stored ".dll" name.
 #include "platform/DynamicLibrary.h"
 
-#include "platform/FileSystem.h"
+#include "platform/Backend.h"
 
 #include <dlfcn.h>
 
@@ -10,27 +11,12 @@ namespace Platform
 {
 namespace
 {
-thread_local std::string t_lastError;
-
-std::string ProgramFolder()
-{
-    std::string path = GetProgramPath();
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 bool EndsWithDll(const std::string& name)
 {
     if (name.size() < 4)
         return false;
     const char* tail = name.c_str() + name.size() - 4;
     return strcasecmp(tail, ".dll") == 0;
-}
-
-void RecordError(const char* fallback)
-{
-    const char* reason = dlerror();
-    t_lastError = reason ? reason : fallback;
 }
 } // namespace
 
@@ -54,48 +40,25 @@ std::string LibraryFilePath(const std::string& name, const std::string& programF
     return path;
 }
 
-LibraryHandle LoadLibrary(const char* name)
+void* Backend::OpenLibrary(const std::string& path)
 {
-    if (!name || !*name)
-    {
-        t_lastError = "no library name";
-        return nullptr;
-    }
-    std::string path = LibraryFilePath(name, ProgramFolder());
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        RecordError("cannot open library");
-    return handle;
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* GetProcAddress(LibraryHandle library, const char* symbol)
+void* Backend::FindSymbol(void* library, const char* symbol)
 {
-    if (!library || !symbol)
-    {
-        t_lastError = "no library or symbol";
-        return nullptr;
-    }
-    dlerror();
-    void* address = dlsym(library, symbol);
-    if (!address)
-        RecordError("symbol not found");
-    return address;
+    dlerror(); // a null symbol is told from a failure by dlerror alone
+    return dlsym(library, symbol);
 }
 
-bool FreeLibrary(LibraryHandle library)
+bool Backend::CloseLibrary(void* library)
 {
-    if (!library)
-        return true;
-    if (dlclose(library) != 0)
-    {
-        RecordError("cannot close library");
-        return false;
-    }
-    return true;
+    return dlclose(library) == 0;
 }
 
-std::string LastLibraryError()
+std::string Backend::LibraryFailure(const char* what)
 {
-    return t_lastError;
+    const char* reason = dlerror();
+    return reason ? reason : what;
 }
 } // namespace Platform

@@ -32,15 +32,6 @@ int ToFd(Platform::FileHandle file)
 
 namespace Platform
 {
-std::string ToNativePath(const char* path)
-{
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
-}
-
 FileHandle OpenFile(const char* path, FileAccess access, FileShare /*share*/, FileCreation creation)
 {
     if (!path || !*path)

@@ -5,6 +5,7 @@
 // listener's owner (the game's frame) nothing.
 #include "platform/LocalSocket.h"
 
+#include "platform/Backend.h"
 #include "platform/Clock.h"
 
 #include <fcntl.h>
@@ -177,16 +178,10 @@ bool LocalListenerMayExist(const char* name)
            info.st_uid == getuid();
 }
 
-LocalSendResult SendLocalMessage(const char* name, intptr_t tag, const void* data, size_t size,
-                                 intptr_t* result, int timeoutMs)
+LocalSendResult Backend::DeliverLocalMessage(const char* name, intptr_t tag, const void* data, size_t size,
+                                             intptr_t* result, int timeoutMs)
 {
-    // The one look-up paid when nobody listens.
-    if (!LocalListenerMayExist(name))
-        return LocalSendResult::NoListener;
     std::string path = LocalSocketPath(name);
-    if (size > kMaxLocalMessageSize || (size > 0 && !data))
-        return LocalSendResult::Failed;
-
     int s = ConnectTo(path);
     if (s < 0)
         return LocalSendResult::NoListener; // a stale socket of a listener that died
@@ -215,6 +210,7 @@ LocalSendResult SendLocalMessage(const char* name, intptr_t tag, const void* dat
     return LocalSendResult::Delivered;
 }
 
+// Here, where a peer's record is complete.
 LocalListener::LocalListener() : allowedUid(CurrentUserId()) {}
 
 LocalListener::~LocalListener()

@@ -1,10 +1,10 @@
+// POSIX backend of the message box: SDL's, when a real display is there.
 #include "platform/MessageBox.h"
-
+#include "platform/Backend.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace Platform
@@ -20,25 +20,15 @@ bool HasDisplay()
 }
 } // namespace
 
-int MessageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags)
+void Backend::ShowMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags)
 {
-    if (!text)
-        text = "";
-    if (!caption)
-        caption = "";
-    // Always on standard error as well: whoever started the program from a shell or
-    // a script sees why it stopped.
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
-    if (HasDisplay())
-    {
-        uint32_t kind = SDL_MESSAGEBOX_INFORMATION;
-        if ((flags & 0xF0) == MB_ICONERROR)
-            kind = SDL_MESSAGEBOX_ERROR;
-        else if ((flags & 0xF0) == MB_ICONWARNING)
-            kind = SDL_MESSAGEBOX_WARNING;
-        SDL_ShowSimpleMessageBox(kind, caption, text, static_cast<SDL_Window*>(GetNativeWindow(owner)));
-    }
-    return IDOK;
+    if (!HasDisplay())
+        return;
+    uint32_t kind = SDL_MESSAGEBOX_INFORMATION;
+    if ((flags & 0xF0) == MB_ICONERROR)
+        kind = SDL_MESSAGEBOX_ERROR;
+    else if ((flags & 0xF0) == MB_ICONWARNING)
+        kind = SDL_MESSAGEBOX_WARNING;
+    SDL_ShowSimpleMessageBox(kind, caption, text, static_cast<SDL_Window*>(GetNativeWindow(owner)));
 }
 } // namespace Platform

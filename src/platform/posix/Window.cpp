@@ -1,7 +1,8 @@
 // Windows over SDL. A WindowHandle is the address of the record below; the records
-// live in one process-wide list so that handles from outside can be checked.
+// live in the shared process-wide list (Backend.h).
 #include "platform/Window.h"
 
+#include "platform/Backend.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"
 #include "platform/Report.h"
@@ -17,30 +18,28 @@ namespace Platform
 {
 namespace
 {
-struct tWindowRecord
+struct tWindowRecord : Backend::tWindowRecord
 {
-    SDL_Window* Native = nullptr;
-    tWindowProc Proc = nullptr;
-    void* UserData = nullptr;
-    std::string Title;
+    // Native is null from the moment DestroyWindow starts.
+    bool IsOpen() const override { return Native != nullptr; }
+    SDL_Window* Sdl() const { return static_cast<SDL_Window*>(Native); }
+
     bool PaintPending = false;
     LocalListener Listener;
 };
 
-std::vector<std::unique_ptr<tWindowRecord>>& Windows()
-{
-    static std::vector<std::unique_ptr<tWindowRecord>> windows;
-    return windows;
-}
-
 tWindowRecord* Find(WindowHandle window)
 {
-    if (!window)
-        return nullptr;
-    for (auto& record : Windows())
-        if (record.get() == window)
-            return record.get();
-    return nullptr;
+    return static_cast<tWindowRecord*>(Backend::FindRecord(window));
+}
+
+// Every record, as this backend's own.
+std::vector<tWindowRecord*> Records()
+{
+    std::vector<tWindowRecord*> records;
+    for (auto& record : Backend::Windows())
+        records.push_back(static_cast<tWindowRecord*>(record.get()));
+    return records;
 }
 
 int videoState = 0; // 0 not tried, 1 running, -1 failed
@@ -92,10 +91,11 @@ WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int 
     }
     auto record = std::make_unique<tWindowRecord>();
     record->Native = native;
+    record->Handle = record.get();
     record->Proc = proc;
     record->Title = title;
     tWindowRecord* window = record.get();
-    Windows().push_back(std::move(record));
+    Backend::Windows().push_back(std::move(record));
 
     tCreateStruct create;
     create.lpCreateParams = createParam;
@@ -119,16 +119,13 @@ void DestroyWindow(WindowHandle window)
     tWindowRecord* record = Find(window);
     if (!record || !record->Native)
         return;
-    SDL_Window* native = record->Native;
+    SDL_Window* native = record->Sdl();
     record->Native = nullptr; // a second DestroyWindow from WM_DESTROY does nothing
     if (record->Proc)
         record->Proc(window, WM_DESTROY, 0, 0);
     record->Listener.Close();
     SDL_DestroyWindow(native);
-    auto& windows = Windows();
-    windows.erase(std::remove_if(windows.begin(), windows.end(),
-                                 [&](const std::unique_ptr<tWindowRecord>& r) { return r.get() == record; }),
-                  windows.end());
+    Backend::ForgetRecord(record);
 }
 
 bool IsWindow(WindowHandle window)
@@ -137,56 +134,33 @@ bool IsWindow(WindowHandle window)
     return record && record->Native;
 }
 
-void SetWindowUserData(WindowHandle window, void* data)
+LRESULT Backend::Deliver(Backend::tWindowRecord& record, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
-    if (tWindowRecord* record = Find(window))
-        record->UserData = data;
+    return record.Proc(record.Handle, message, wParam, lParam);
 }
 
-void* GetWindowUserData(WindowHandle window)
+bool Backend::ClientSize(Backend::tWindowRecord& record, int& width, int& height)
 {
-    tWindowRecord* record = Find(window);
-    return record ? record->UserData : nullptr;
-}
-
-LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
-{
-    tWindowRecord* record = Find(window);
-    if (!record || !record->Proc)
-        return 0;
-    return record->Proc(window, message, wParam, lParam);
-}
-
-bool GetClientSize(WindowHandle window, int& width, int& height)
-{
-    tWindowRecord* record = Find(window);
-    if (!record || !record->Native)
-        return false;
-    SDL_GetWindowSize(record->Native, &width, &height);
+    SDL_GetWindowSize(static_cast<SDL_Window*>(record.Native), &width, &height);
     return true;
 }
 
-bool GetWindowPosition(WindowHandle window, int& x, int& y)
+bool Backend::WindowPosition(Backend::tWindowRecord& record, int& x, int& y)
 {
-    tWindowRecord* record = Find(window);
-    if (!record || !record->Native)
-        return false;
-    SDL_GetWindowPosition(record->Native, &x, &y);
+    SDL_GetWindowPosition(static_cast<SDL_Window*>(record.Native), &x, &y);
     return true;
 }
 
-bool SetWindowPosition(WindowHandle window, int x, int y, int clientWidth, int clientHeight)
+bool Backend::MoveWindow(Backend::tWindowRecord& record, int x, int y, int clientWidth, int clientHeight)
 {
-    tWindowRecord* record = Find(window);
-    if (!record || !record->Native || clientWidth <= 0 || clientHeight <= 0)
-        return false;
+    SDL_Window* native = static_cast<SDL_Window*>(record.Native);
     int oldX = 0, oldY = 0, oldW = 0, oldH = 0;
-    SDL_GetWindowPosition(record->Native, &oldX, &oldY);
-    SDL_GetWindowSize(record->Native, &oldW, &oldH);
+    SDL_GetWindowPosition(native, &oldX, &oldY);
+    SDL_GetWindowSize(native, &oldW, &oldH);
     if (oldW != clientWidth || oldH != clientHeight)
-        SDL_SetWindowSize(record->Native, clientWidth, clientHeight);
+        SDL_SetWindowSize(native, clientWidth, clientHeight);
     if (oldX != x || oldY != y)
-        SDL_SetWindowPosition(record->Native, x, y);
+        SDL_SetWindowPosition(native, x, y);
     return true;
 }
 
@@ -220,19 +194,19 @@ void SetCursorVisible(bool visible)
 
 void ClipCursor(const tScreenRect* rect)
 {
-    for (auto& record : Windows())
+    for (tWindowRecord* record : Records())
     {
         if (!record->Native)
             continue;
         if (!rect || rect->Right <= rect->Left || rect->Bottom <= rect->Top)
         {
-            SDL_SetWindowMouseRect(record->Native, nullptr);
+            SDL_SetWindowMouseRect(record->Sdl(), nullptr);
             continue;
         }
         int left = 0, top = 0;
-        SDL_GetWindowPosition(record->Native, &left, &top);
+        SDL_GetWindowPosition(record->Sdl(), &left, &top);
         SDL_Rect area{rect->Left - left, rect->Top - top, rect->Right - rect->Left, rect->Bottom - rect->Top};
-        SDL_SetWindowMouseRect(record->Native, &area);
+        SDL_SetWindowMouseRect(record->Sdl(), &area);
     }
 }
 
@@ -245,26 +219,6 @@ void* GetNativeWindow(WindowHandle window)
 {
     tWindowRecord* record = Find(window);
     return record ? record->Native : nullptr;
-}
-
-WindowHandle FindWindowByNative(void* nativeWindow)
-{
-    if (!nativeWindow)
-        return nullptr;
-    for (auto& record : Windows())
-        if (record->Native == nativeWindow)
-            return record.get();
-    return nullptr;
-}
-
-WindowHandle FindWindow(const char* title)
-{
-    if (!title)
-        return nullptr;
-    for (auto& record : Windows())
-        if (record->Native && record->Title == title)
-            return record.get();
-    return nullptr;
 }
 
 std::string WindowListenerName(const char* title)
@@ -289,9 +243,9 @@ int PollListeners()
     int handled = 0;
     // Copy: a handler may create or destroy windows.
     std::vector<tWindowRecord*> open;
-    for (auto& record : Windows())
+    for (tWindowRecord* record : Records())
         if (record->Native && record->Listener.IsOpen())
-            open.push_back(record.get());
+            open.push_back(record);
     for (tWindowRecord* record : open)
     {
         if (!Find(record))
@@ -314,31 +268,28 @@ int PollListeners()
 
 WindowHandle TakePendingPaint()
 {
-    for (auto& record : Windows())
+    for (tWindowRecord* record : Records())
         if (record->Native && record->PaintPending)
         {
             // Cleared when handed out: a procedure that paints without validating
             // must not get an endless stream of WM_PAINT.
             record->PaintPending = false;
-            return record.get();
+            return record;
         }
     return nullptr;
 }
 
 WindowHandle FirstWindow()
 {
-    for (auto& record : Windows())
+    for (auto& record : Backend::Windows())
         if (record->Native)
-            return record.get();
+            return record->Handle;
     return nullptr;
 }
 
 bool HasOpenWindows()
 {
-    for (auto& record : Windows())
-        if (record->Native)
-            return true;
-    return false;
+    return FirstWindow() != nullptr;
 }
 } // namespace Detail
 } // namespace Platform

@@ -2,6 +2,7 @@
 // stand ("GfxCore.dll"), relative names resolved in the program's folder.
 #include "platform/win32/Win32Api.h"
 
+#include "platform/Backend.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 
@@ -9,34 +10,9 @@ namespace Platform
 {
 namespace
 {
-thread_local std::string t_lastError;
-
-std::string ProgramFolder()
-{
-    std::string path = GetProgramPath();
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 bool IsAbsolute(const std::string& path)
 {
     return (!path.empty() && path[0] == '\\') || (path.size() >= 2 && path[1] == ':');
-}
-
-void RecordError(const char* what)
-{
-    DWORD code = GetLastError();
-    wchar_t* text = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string reason = n && text ? Win32::Narrow(text, static_cast<int>(n)) : std::string();
-    if (text)
-        LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
-        reason.pop_back();
-    t_lastError =
-        std::string(what) + " (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) + ")";
 }
 } // namespace
 
@@ -55,49 +31,36 @@ std::string LibraryFilePath(const std::string& name, const std::string& programF
     return path;
 }
 
-LibraryHandle LoadLibrary(const char* name)
+void* Backend::OpenLibrary(const std::string& path)
 {
-    if (!name || !*name)
-    {
-        t_lastError = "no library name";
-        return nullptr;
-    }
-    std::wstring path = Win32::Widen(LibraryFilePath(name, ProgramFolder()));
+    std::wstring wide = Win32::Widen(path);
     // The altered search path finds the module's own dependencies (SDL) beside it.
-    HMODULE module =
-        path.empty() ? nullptr : LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!module)
-        RecordError("cannot open library");
-    return reinterpret_cast<LibraryHandle>(module);
+    return wide.empty() ? nullptr : LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-void* GetProcAddress(LibraryHandle library, const char* symbol)
+void* Backend::FindSymbol(void* library, const char* symbol)
 {
-    if (!library || !symbol)
-    {
-        t_lastError = "no library or symbol";
-        return nullptr;
-    }
-    FARPROC address = ::GetProcAddress(static_cast<HMODULE>(library), symbol);
-    if (!address)
-        RecordError("symbol not found");
-    return reinterpret_cast<void*>(address);
+    return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), symbol));
 }
 
-bool FreeLibrary(LibraryHandle library)
+bool Backend::CloseLibrary(void* library)
 {
-    if (!library)
-        return true;
-    if (!::FreeLibrary(static_cast<HMODULE>(library)))
-    {
-        RecordError("cannot close library");
-        return false;
-    }
-    return true;
+    return ::FreeLibrary(static_cast<HMODULE>(library)) != 0;
 }
 
-std::string LastLibraryError()
+std::string Backend::LibraryFailure(const char* what)
 {
-    return t_lastError;
+    DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = n && text ? Win32::Narrow(text, static_cast<int>(n)) : std::string();
+    if (text)
+        LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+        reason.pop_back();
+    return std::string(what) + " (error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason) +
+           ")";
 }
 } // namespace Platform

@@ -116,15 +116,6 @@ std::string Narrow(const wchar_t* utf16, int length)
 }
 } // namespace Win32
 
-std::string ToNativePath(const char* path)
-{
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '/')
-            c = '\\';
-    return native;
-}
-
 FileHandle OpenFile(const char* path, FileAccess access, FileShare share, FileCreation creation)
 {
     if (!path || !*path)

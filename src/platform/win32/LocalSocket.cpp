@@ -4,6 +4,7 @@
 // bytes with SendMessageTimeoutW, which returns the receiver's answer.
 #include "platform/win32/Win32Api.h"
 
+#include "platform/Backend.h"
 #include "platform/LocalSocket.h"
 #include "platform/win32/Win32Internal.h"
 
@@ -122,18 +123,12 @@ bool LocalListenerMayExist(const char* name)
     return FindWindowW(nullptr, Win32::Widen(name).c_str()) != nullptr;
 }
 
-LocalSendResult SendLocalMessage(const char* name, intptr_t tag, const void* data, size_t size,
-                                 intptr_t* result, int timeoutMs)
+LocalSendResult Backend::DeliverLocalMessage(const char* name, intptr_t tag, const void* data, size_t size,
+                                             intptr_t* result, int timeoutMs)
 {
-    if (result)
-        *result = 0;
-    if (!UsableName(name))
-        return LocalSendResult::NoListener;
     HWND target = FindWindowW(nullptr, Win32::Widen(name).c_str());
     if (!target)
         return LocalSendResult::NoListener;
-    if (size > kMaxLocalMessageSize || (size && !data))
-        return LocalSendResult::Failed;
     COPYDATASTRUCT copy;
     copy.dwData = static_cast<ULONG_PTR>(tag);
     copy.cbData = static_cast<DWORD>(size);
@@ -153,6 +148,7 @@ struct LocalListener::tPeer
 {
 };
 
+// Here, where a peer's record is complete.
 LocalListener::LocalListener() : allowedUid(CurrentUserId()) {}
 
 LocalListener::~LocalListener()

@@ -8,6 +8,7 @@
 // its own event queue is not read on this backend, so events are dropped at once.
 #include "platform/win32/Win32Api.h"
 
+#include "platform/Backend.h"
 #include "platform/Window.h"
 #include "platform/win32/Win32Internal.h"
 
@@ -36,32 +37,21 @@ namespace
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW;
 
-struct tWindowRecord
+// Handle is the HWND, set when the system creates the window; Native, the
+// SDL_Window*, is made on first request.
+struct tWindowRecord : Backend::tWindowRecord
 {
-    HWND Hwnd = nullptr;
-    tWindowProc Proc = nullptr;
+    bool IsOpen() const override { return Handle != nullptr; }
+    HWND Hwnd() const { return static_cast<HWND>(Handle); }
+
     void* CreateParam = nullptr;
-    void* UserData = nullptr;
-    std::string Title;
-    void* Native = nullptr; // SDL_Window*, made on first request
-    int PictureWidth = 0;   // the letterboxed picture pointer messages are mapped into
+    int PictureWidth = 0; // the letterboxed picture pointer messages are mapped into
     int PictureHeight = 0;
 };
 
-std::vector<std::unique_ptr<tWindowRecord>>& Windows()
-{
-    static std::vector<std::unique_ptr<tWindowRecord>> windows;
-    return windows;
-}
-
 tWindowRecord* Find(WindowHandle window)
 {
-    if (!window)
-        return nullptr;
-    for (auto& record : Windows())
-        if (record->Hwnd == window)
-            return record.get();
-    return nullptr;
+    return static_cast<tWindowRecord*>(Backend::FindRecord(window));
 }
 
 void Forget(tWindowRecord* record)
@@ -70,10 +60,7 @@ void Forget(tWindowRecord* record)
     if (record->Native)
         SDL_DestroyWindow(static_cast<SDL_Window*>(record->Native));
 #endif
-    auto& windows = Windows();
-    windows.erase(std::remove_if(windows.begin(), windows.end(),
-                                 [&](const std::unique_ptr<tWindowRecord>& r) { return r.get() == record; }),
-                  windows.end());
+    Backend::ForgetRecord(record);
 }
 
 // Pointer messages whose lParam holds a client position (the wheel's holds a screen one).
@@ -114,7 +101,7 @@ bool CarriesClientPoint(UINT message)
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         auto* record = static_cast<tWindowRecord*>(create->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-        record->Hwnd = hwnd;
+        record->Handle = hwnd;
         tCreateStruct engineCreate;
         engineCreate.lpCreateParams = record->CreateParam;
         record->Proc(hwnd, WM_NCCREATE, wParam, reinterpret_cast<LPARAM>(&engineCreate));
@@ -212,14 +199,14 @@ WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int 
     record->Proc = proc;
     record->CreateParam = createParam;
     record->Title = title;
-    Windows().push_back(std::move(owned));
+    Backend::Windows().push_back(std::move(owned));
     RECT rect = WindowRectForClient(x, y, clientWidth, clientHeight);
     HWND hwnd = CreateWindowExW(kWindowExStyle, Win32::WindowClassName(), Win32::Widen(title).c_str(),
                                 kWindowStyle, rect.left, rect.top, rect.right - rect.left,
                                 rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr), record);
     if (!hwnd)
     {
-        if (!record->Hwnd)
+        if (!record->Handle)
             Forget(record);
         return nullptr;
     }
@@ -239,56 +226,41 @@ bool IsWindow(WindowHandle window)
     return Find(window) && ::IsWindow(static_cast<HWND>(window));
 }
 
-void SetWindowUserData(WindowHandle window, void* data)
+LRESULT Backend::Deliver(Backend::tWindowRecord& record, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
-    if (tWindowRecord* record = Find(window))
-        record->UserData = data;
+    return SendMessageW(static_cast<HWND>(record.Handle), message, wParam, lParam);
 }
 
-void* GetWindowUserData(WindowHandle window)
-{
-    tWindowRecord* record = Find(window);
-    return record ? record->UserData : nullptr;
-}
-
-LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
-{
-    if (!Find(window))
-        return 0;
-    return SendMessageW(static_cast<HWND>(window), message, wParam, lParam);
-}
-
-bool GetClientSize(WindowHandle window, int& width, int& height)
+bool Backend::ClientSize(Backend::tWindowRecord& record, int& width, int& height)
 {
     RECT rect;
-    if (!Find(window) || !GetClientRect(static_cast<HWND>(window), &rect))
+    if (!GetClientRect(static_cast<HWND>(record.Handle), &rect))
         return false;
     width = rect.right - rect.left;
     height = rect.bottom - rect.top;
     return true;
 }
 
-bool GetWindowPosition(WindowHandle window, int& x, int& y)
+bool Backend::WindowPosition(Backend::tWindowRecord& record, int& x, int& y)
 {
     RECT rect;
-    if (!Find(window) || !GetWindowRect(static_cast<HWND>(window), &rect))
+    if (!GetWindowRect(static_cast<HWND>(record.Handle), &rect))
         return false;
     x = rect.left;
     y = rect.top;
     return true;
 }
 
-bool SetWindowPosition(WindowHandle window, int x, int y, int clientWidth, int clientHeight)
+bool Backend::MoveWindow(Backend::tWindowRecord& record, int x, int y, int clientWidth, int clientHeight)
 {
-    if (!Find(window) || clientWidth <= 0 || clientHeight <= 0)
-        return false;
+    HWND hwnd = static_cast<HWND>(record.Handle);
     RECT want = WindowRectForClient(x, y, clientWidth, clientHeight);
     RECT now;
-    GetWindowRect(static_cast<HWND>(window), &now);
+    GetWindowRect(hwnd, &now);
     if (EqualRect(&want, &now))
         return true;
-    return SetWindowPos(static_cast<HWND>(window), nullptr, want.left, want.top, want.right - want.left,
-                        want.bottom - want.top, SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+    return SetWindowPos(hwnd, nullptr, want.left, want.top, want.right - want.left, want.bottom - want.top,
+                        SWP_NOZORDER | SWP_NOACTIVATE) != 0;
 }
 
 bool ClientToScreen(WindowHandle window, int& x, int& y)
@@ -358,29 +330,9 @@ void* GetNativeWindow(WindowHandle window)
         return nullptr;
 #ifdef VANTOR_HAVE_SDL2
     if (!record->Native && SDL_WasInit(SDL_INIT_VIDEO))
-        record->Native = SDL_CreateWindowFrom(record->Hwnd);
+        record->Native = SDL_CreateWindowFrom(record->Hwnd());
 #endif
     return record->Native;
-}
-
-WindowHandle FindWindowByNative(void* nativeWindow)
-{
-    if (!nativeWindow)
-        return nullptr;
-    for (auto& record : Windows())
-        if (record->Native == nativeWindow)
-            return record->Hwnd;
-    return nullptr;
-}
-
-WindowHandle FindWindow(const char* title)
-{
-    if (!title)
-        return nullptr;
-    for (auto& record : Windows())
-        if (record->Hwnd && record->Title == title)
-            return record->Hwnd;
-    return nullptr;
 }
 
 std::string WindowListenerName(const char* title)
