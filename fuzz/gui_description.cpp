@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Attributes named like variables become registry values (self references included).
         for (const auto& attribute : e->Attributes())
             if (attribute.first.rfind("Var.", 0) == 0)
-                registry.SetValue(attribute.first.substr(4), e->GetAttribute(attribute.first));
+                registry.SetValue(std::string(attribute.first.substr(4)), e->GetAttribute(attribute.first));
         auto* component = new GUIComponent();
         screen->Add(component);
         component->ParseXML(e, nullptr);

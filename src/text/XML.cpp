@@ -97,21 +97,21 @@ bool IsOneToken(std::string_view text)
     return true;
 }
 
-bool SameText(const std::string& a, std::string_view b)
+bool SameText(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
 }
 
 // An attribute value as stored: decoded, then encoded again, in one pass. A value
 // without any of the five characters is stored as it is.
-std::string StoredValue(std::string_view raw)
+XMLElement::tText StoredValue(std::string_view raw)
 {
     size_t plain = 0;
     while (plain < raw.size() && ClassOf(raw[plain]) < kQuote)
         ++plain;
     if (plain == raw.size())
-        return std::string(raw);
-    std::string stored;
+        return XMLElement::tText(raw);
+    XMLElement::tText stored;
     stored.reserve(raw.size() + 16);
     stored.append(raw.data(), plain);
     for (size_t i = plain; i < raw.size(); ++i)
@@ -503,7 +503,7 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
         const std::string_view token = tokens[t].text;
         const size_t equals = tokens[t].equals;
         const std::string_view name = StripQuotes(token.substr(0, equals));
-        std::string stored = StoredValue(StripQuotes(token.substr(equals + 1)));
+        XMLElement::tText stored = StoredValue(StripQuotes(token.substr(equals + 1)));
         if (attributes.size() < kIndexFrom && attributeIndex.empty())
         {
             auto same = std::find_if(attributes.begin(), attributes.end(),
@@ -511,17 +511,17 @@ bool XML::ReadElement(std::string_view tag, std::unique_ptr<XMLElement>& element
             if (same != attributes.end())
                 same->second = std::move(stored);
             else
-                attributes.emplace_back(std::string(name), std::move(stored));
+                attributes.emplace_back(XMLElement::tText(name), std::move(stored));
             continue;
         }
         if (attributeIndex.empty())
         {
             for (size_t a = 0; a < attributes.size(); ++a)
-                attributeIndex.emplace(attributes[a].first, a);
+                attributeIndex.emplace(std::string_view(attributes[a].first), a);
         }
         auto [it, inserted] = attributeIndex.emplace(std::string(name), attributes.size());
         if (inserted)
-            attributes.emplace_back(std::string(name), std::move(stored));
+            attributes.emplace_back(XMLElement::tText(name), std::move(stored));
         else
             attributes[it->second].second = std::move(stored);
     }

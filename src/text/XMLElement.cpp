@@ -133,7 +133,7 @@ void XMLElement::AppendContent(const std::string& text, bool decode)
         content += text;
 }
 
-std::string XMLElement::GetAttribute(const std::string& attributeName) const
+std::string XMLElement::GetAttribute(std::string_view attributeName) const
 {
     for (const tAttribute& attribute : attributes)
     {
@@ -143,7 +143,7 @@ std::string XMLElement::GetAttribute(const std::string& attributeName) const
     return std::string();
 }
 
-bool XMLElement::HasAttribute(const std::string& attributeName) const
+bool XMLElement::HasAttribute(std::string_view attributeName) const
 {
     for (const tAttribute& attribute : attributes)
     {
@@ -153,17 +153,17 @@ bool XMLElement::HasAttribute(const std::string& attributeName) const
     return false;
 }
 
-void XMLElement::SetAttribute(const std::string& attributeName, const std::string& value)
+void XMLElement::SetAttribute(std::string_view attributeName, std::string_view value)
 {
     for (tAttribute& attribute : attributes)
     {
         if (attribute.first == attributeName)
         {
-            attribute.second = EncodeEntities(value);
+            attribute.second.assign(EncodeEntities(value));
             return;
         }
     }
-    attributes.emplace_back(attributeName, EncodeEntities(value));
+    attributes.emplace_back(tText(attributeName), tText(EncodeEntities(value)));
 }
 
 XMLElement* XMLElement::AddChild(std::unique_ptr<XMLElement> element)

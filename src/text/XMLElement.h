@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,10 @@ class XML;
 class XMLElement
 {
 public:
-    using tAttribute = std::pair<std::string, std::string>; // name, value as stored (encoded)
+    // Attribute names and values are kept in the pool as well (most values are longer
+    // than a string holds without an allocation of its own).
+    using tText = std::basic_string<char, std::char_traits<char>, XMLPool::Allocator<char>>;
+    using tAttribute = std::pair<tText, tText>; // name, value as stored (encoded)
     using tAttributes = std::vector<tAttribute, XMLPool::Allocator<tAttribute>>;
     using tChildren =
         std::vector<std::unique_ptr<XMLElement>, XMLPool::Allocator<std::unique_ptr<XMLElement>>>;
@@ -57,10 +61,10 @@ public:
     void AppendContent(const std::string& text, bool decode);
 
     // Exact name match; the decoded value, or an empty text when absent.
-    std::string GetAttribute(const std::string& name) const;
-    bool HasAttribute(const std::string& name) const;
+    std::string GetAttribute(std::string_view name) const;
+    bool HasAttribute(std::string_view name) const;
     // Stores EncodeEntities(value): in place for an existing name, else appended.
-    void SetAttribute(const std::string& name, const std::string& value);
+    void SetAttribute(std::string_view name, std::string_view value);
     const tAttributes& Attributes() const { return attributes; }
 
     // Takes ownership, sets the parent and appends; returns the element (null for null).

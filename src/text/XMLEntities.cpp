@@ -34,7 +34,7 @@ bool MatchesUpper(const char* text, size_t available, const char* upper, size_t 
 }
 } // namespace
 
-std::string EncodeEntities(const std::string& text)
+std::string EncodeEntities(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
@@ -66,10 +66,10 @@ size_t MatchEntity(std::string_view afterAmpersand, char& character)
     return 0;
 }
 
-std::string DecodeEntities(const std::string& text)
+std::string DecodeEntities(std::string_view text)
 {
-    if (text.find('&') == std::string::npos)
-        return text;
+    if (text.find('&') == std::string_view::npos)
+        return std::string(text);
     std::string result;
     result.reserve(text.size());
     const size_t size = text.size();
@@ -83,7 +83,7 @@ std::string DecodeEntities(const std::string& text)
             break;
         i = at + 1;
         char c = '&';
-        i += MatchEntity(std::string_view(text).substr(i), c);
+        i += MatchEntity(text.substr(i), c);
         result.push_back(c);
     }
     return result;

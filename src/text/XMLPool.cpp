@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // AddressSanitizer cannot see blocks inside a chunk on its own: freed blocks and
 // the unused tail are marked for it, so a use after free is still caught.
@@ -58,11 +59,57 @@ constexpr size_t RoundUp(size_t size)
 
 constexpr size_t kFirstBlock = RoundUp(sizeof(tChunk));
 
+// Chunks whose blocks are all freed are kept for the next ones, up to 64 MB: a
+// document freed and another read (menus, reloads) would otherwise hand the pages
+// back to the system and fault them in again, which costs more than the parse.
+constexpr size_t kKeptChunks = 4096;
+
+struct tKeptChunks
+{
+    std::mutex lock;
+    void* first = nullptr; // each kept chunk starts with the address of the next
+    size_t count = 0;
+};
+
+tKeptChunks& KeptChunks()
+{
+    static tKeptChunks* kept = new tKeptChunks; // never destroyed: frees may come late
+    return *kept;
+}
+
 void ReleaseChunk(tChunk* chunk) noexcept
 {
-    XMLPOOL_UNPOISON(chunk, kChunkSize);
     chunk->~tChunk();
+    XMLPOOL_UNPOISON(chunk, sizeof(void*));
+    tKeptChunks& kept = KeptChunks();
+    {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.count < kKeptChunks)
+        {
+            *static_cast<void**>(static_cast<void*>(chunk)) = kept.first;
+            kept.first = chunk;
+            ++kept.count;
+            return;
+        }
+    }
+    XMLPOOL_UNPOISON(chunk, kChunkSize);
     ::operator delete(chunk);
+}
+
+void* TakeChunkMemory()
+{
+    tKeptChunks& kept = KeptChunks();
+    {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        if (void* memory = kept.first)
+        {
+            kept.first = *static_cast<void**>(memory);
+            --kept.count;
+            XMLPOOL_UNPOISON(memory, kChunkSize);
+            return memory;
+        }
+    }
+    return ::operator new(kChunkSize);
 }
 
 void Retire(tChunk* chunk) noexcept
@@ -117,7 +164,7 @@ tChunk* NewChunk()
 {
     if (tThreadEnded)
         return nullptr;
-    tChunk* chunk = new (::operator new(kChunkSize)) tChunk;
+    tChunk* chunk = new (TakeChunkMemory()) tChunk;
     chunk->next = reinterpret_cast<char*>(chunk) + kFirstBlock;
     chunk->end = reinterpret_cast<char*>(chunk) + kChunkSize;
     XMLPOOL_POISON(chunk->next, kChunkSize - kFirstBlock);

@@ -163,7 +163,7 @@ bool SourceReader::CheckAttributes(const XMLElement& element, std::initializer_l
         for (const char* a : allowed)
             known = known || name == a;
         if (!known)
-            return Fail(element, "unknown attribute " + name);
+            return Fail(element, "unknown attribute " + std::string(name));
     }
     return true;
 }
