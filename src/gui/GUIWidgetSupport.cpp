@@ -83,7 +83,8 @@ void ShowPart(Component& part, bool shown)
 {
     if (shown == ((part.Flags & CF_HIDDEN) == 0))
         return;
-    part.ModifyFlags(shown ? 0 : CF_HIDDEN, shown ? CF_HIDDEN : 0);
+    const uint32_t hidden = CF_HIDDEN;
+    part.ModifyFlags(shown ? 0u : hidden, shown ? hidden : 0u);
 }
 
 void DrawFocusOutline(GUIComponentDisplayer* displayer, Component& component, int32_t x, int32_t y,

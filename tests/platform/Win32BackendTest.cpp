@@ -90,7 +90,9 @@ TEST(Win32Files, ShareModesDecideWhoMayOpenASecondTime)
                                                          Platform::FileCreation::OpenExisting);
         EXPECT_EQ(second != Platform::InvalidFile, c.SecondOpens);
         if (!c.SecondOpens)
+        {
             EXPECT_EQ(Platform::LastError(), kSharingViolation);
+        }
         Platform::CloseFile(second);
         Platform::CloseFile(first);
     }
@@ -311,7 +313,9 @@ TEST_F(Win32WindowTest, ProcedureGetsTheSystemsMessagesThroughTheLoop)
     ASSERT_TRUE(recorder.Saw(WM_SIZE));
     for (const auto& e : recorder.Seen)
         if (e.Message == WM_SIZE)
+        {
             EXPECT_EQ(e.LParam & 0xFFFFFFFF, (300 << 16) | 400);
+        }
 
     // An invalid area brings WM_PAINT once the queue is empty, and only once.
     recorder.Seen.clear();

@@ -116,7 +116,9 @@ protected:
         std::ofstream(folder + "/test.AssetProject") << kProject;
         haveFont = access(kSystemFont, R_OK) == 0;
         if (haveFont)
+        {
             ASSERT_TRUE(std::filesystem::copy_file(kSystemFont, folder + "/fonts/font.ttf"));
+        }
         SetAppDirectory(folder + "/");
     }
 
