@@ -46,10 +46,10 @@ bool DecodedLengthAcceptable(const std::vector<uint8_t>& bytes, const std::strin
 bool WaveUsable(const std::vector<uint8_t>& bytes)
 {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length))
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &wave, &samples, &length))
         return false;
     SDL_FreeWAV(samples);
     int frequency = 0;
@@ -58,7 +58,7 @@ bool WaveUsable(const std::vector<uint8_t>& bytes)
     if (!Mix_QuerySpec(&frequency, &format, &channels))
         return true;
     SDL_AudioCVT convert;
-    return SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, format,
+    return SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, format,
                              static_cast<Uint8>(channels), frequency) >= 0;
 }
 } // namespace
