@@ -1,16 +1,14 @@
 #include "integration/ChildProcess.h"
 
+#include "io/FileStream.h"
+#include "platform/FileSystem.h"
+
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/Win32Api.h"
 #else
 #include <cerrno>
 #include <csignal>
@@ -18,8 +16,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
 extern char** environ;
 #endif
 
@@ -61,52 +57,41 @@ std::string QuoteCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-#ifdef _WIN32
 namespace
 {
-std::wstring Widen(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::wstring NativePath(const std::string& path)
-{
-    std::wstring wide = Widen(path);
-    for (wchar_t& c : wide)
-        if (c == L'/')
-            c = L'\\';
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide)
-{
-    if (wide.empty())
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
-
 std::string TempOutputPath()
 {
     static int counter = 0;
-    wchar_t folder[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, folder);
-    return Narrow(folder) + "vantor-output-" + std::to_string(GetCurrentProcessId()) + "-" +
+    return Platform::GetTempFolder() + "/vantor-output-" + std::to_string(getpid()) + "-" +
            std::to_string(++counter);
 }
+} // namespace
 
-void RemoveFile(const std::string& path)
+ChildProcess::~ChildProcess()
 {
-    DeleteFileW(NativePath(path).c_str());
+    Kill();
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& command, const tEnvironment& environment,
+                         const std::string& outputPath)
+{
+    Kill();
+    if (command.empty())
+    {
+        error = "no program";
+        return false;
+    }
+    return Launch(command, environment, outputPath);
+}
+
+#ifdef _WIN32
+namespace
+{
+using Platform::Win32::Widen;
+
+std::wstring NativePath(const std::string& path)
+{
+    return Widen(Platform::ToNativePath(path.c_str()));
 }
 
 bool SameName(const std::wstring& entry, const std::wstring& name)
@@ -141,20 +126,9 @@ std::wstring EnvironmentBlock(const tEnvironment& environment)
 }
 } // namespace
 
-ChildProcess::~ChildProcess()
+bool ChildProcess::Launch(const std::vector<std::string>& command, const tEnvironment& environment,
+                          const std::string& outputPath)
 {
-    Kill();
-}
-
-bool ChildProcess::Start(const std::vector<std::string>& command, const tEnvironment& environment,
-                         const std::string& outputPath)
-{
-    Kill();
-    if (command.empty())
-    {
-        error = "no program";
-        return false;
-    }
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE output = CreateFileW(NativePath(outputPath).c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
@@ -223,6 +197,8 @@ void ChildProcess::Kill()
     process = nullptr;
 }
 
+// Shares everything: the system may still be closing the ended child's handles
+// to the file, and a plain read would be refused then.
 std::string ReadWholeFile(const std::string& path)
 {
     std::string text;
@@ -239,36 +215,9 @@ std::string ReadWholeFile(const std::string& path)
     return text;
 }
 #else
-namespace
+bool ChildProcess::Launch(const std::vector<std::string>& command, const tEnvironment& environment,
+                          const std::string& outputPath)
 {
-std::string TempOutputPath()
-{
-    static int counter = 0;
-    const char* folder = std::getenv("TMPDIR");
-    return std::string(folder && *folder ? folder : "/tmp") + "/vantor-output-" + std::to_string(getpid()) +
-           "-" + std::to_string(++counter);
-}
-
-void RemoveFile(const std::string& path)
-{
-    unlink(path.c_str());
-}
-} // namespace
-
-ChildProcess::~ChildProcess()
-{
-    Kill();
-}
-
-bool ChildProcess::Start(const std::vector<std::string>& command, const tEnvironment& environment,
-                         const std::string& outputPath)
-{
-    Kill();
-    if (command.empty())
-    {
-        error = "no program";
-        return false;
-    }
     const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (output < 0 || input < 0)
@@ -365,14 +314,7 @@ void ChildProcess::Kill()
 std::string ReadWholeFile(const std::string& path)
 {
     std::string text;
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(file, buffer, sizeof(buffer))) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(file);
+    Brellik::IO::ReadFileBytes(path, text);
     return text;
 }
 #endif
@@ -395,7 +337,7 @@ tProgramRun RunProgram(const std::vector<std::string>& command, const tEnvironme
         child.Stop();
     }
     run.Output = ReadWholeFile(output);
-    RemoveFile(output);
+    Platform::DeleteFile(output.c_str());
     return run;
 }
 } // namespace TestSupport

@@ -36,6 +36,9 @@ public:
     const std::string& Error() const { return error; }
 
 private:
+    // Starts the program once Start has checked the command.
+    bool Launch(const std::vector<std::string>& command, const tEnvironment& environment,
+                const std::string& outputPath);
     void Kill();
 
     std::string error;
