@@ -17,7 +17,7 @@ arch=${1:?usage: windeps.sh i686|x86_64}
 case "$arch" in i686 | x86_64) ;; *) echo "windeps: unknown architecture $arch" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${GLOAMRUN_WINDEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/gloamrun-windeps}
-jobs=${WINDEPS_JOBS:-2}
+jobs=${WINDEPS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$cache/$arch" "$cache/src" "$cache/apt"
 
 # ---- private apt state with one deb-src entry ------------------------------
@@ -45,8 +45,18 @@ main_suite_uri() { # codename: the first URI that serves the main suite
   done
 }
 
+# What the system's own package lists say today: when a point release or an
+# `apt-get update` changes them, the private source lists are read again, so a
+# version that the mirror no longer serves is never asked for.
+system_state() {
+  cat /var/lib/apt/lists/*Release 2>/dev/null | cksum | cut -d' ' -f1
+}
+
 ensure_apt() {
-  [ -s "$aptdir/sources.list" ] && ls "$aptdir"/lists/*Sources* >/dev/null 2>&1 && return 0
+  if [ -s "$aptdir/sources.list" ] && ls "$aptdir"/lists/*Sources* >/dev/null 2>&1 &&
+    [ "$(cat "$aptdir/system-state" 2>/dev/null)" = "$(system_state)" ]; then
+    return 0
+  fi
   local codename uri
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   uri=$(main_suite_uri "$codename" | head -n1)
@@ -55,6 +65,13 @@ ensure_apt() {
   mkdir -p "$aptdir/none" "$aptdir/lists/partial" "$aptdir/cache/archives/partial"
   echo "windeps: deb-src $uri $codename main"
   apt-get "${apt_opts[@]}" -qq update
+  system_state >"$aptdir/system-state"
+}
+
+refresh_apt() { # the lists are stale: read them again
+  rm -f "$aptdir/system-state"
+  rm -rf "$aptdir/lists"
+  ensure_apt
 }
 
 src_version() { # source package name -> version in the main suite
@@ -65,7 +82,7 @@ fetch() { # package version -> unpacked source folder (printed)
   local pkg=$1 ver=$2 dir=$cache/src/$1-${2#*:}
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get "${apt_opts[@]}" -qq source --only-source "$pkg=$ver" >/dev/null)
+    (cd "$dir" && apt-get "${apt_opts[@]}" -qq source --only-source "$pkg=$ver" >/dev/null) || return 1
     touch "$dir/.unpacked"
   fi
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
@@ -79,30 +96,38 @@ prefixes() { # the built prefixes of this architecture, as a CMake list
 
 build() { # package, cmake options...
   local pkg=$1; shift
-  local ver prefix srcdir bdir
+  local ver prefix srcdir bdir options
   ver=$(src_version "$pkg")
   [ -n "$ver" ] || { echo "windeps: $pkg has no source in the main suite" >&2; exit 1; }
   prefix=$cache/$arch/$pkg-${ver#*:}
-  if [ -f "$prefix/.built" ]; then
+  # The stamp holds the options the prefix was built with: other options build again.
+  options="$*"
+  if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$options" ]; then
     echo "windeps: $arch $pkg $ver (cached)"
     return 0
   fi
   echo "windeps: $arch $pkg $ver: building"
-  srcdir=$(fetch "$pkg" "$ver")
+  if ! srcdir=$(fetch "$pkg" "$ver"); then
+    # The mirror moved on since the lists were read: read them and ask again.
+    refresh_apt
+    ver=$(src_version "$pkg")
+    prefix=$cache/$arch/$pkg-${ver#*:}
+    srcdir=$(fetch "$pkg" "$ver") || { echo "windeps: cannot fetch the source of $pkg $ver" >&2; exit 1; }
+  fi
   if declare -F "prepare_${pkg//[-.]/_}" >/dev/null; then "prepare_${pkg//[-.]/_}" "$srcdir"; fi
   bdir=$cache/build/$arch/$pkg-${ver#*:}
   rm -rf "$bdir" "$prefix"
   mkdir -p "$(dirname "$bdir")"
   # Only one version of a package stays: the toolchain files take every prefix.
   find "$cache/$arch" -mindepth 1 -maxdepth 1 -name "$pkg-[0-9]*" -exec rm -rf {} +
-  nice -n 19 cmake -S "$srcdir" -B "$bdir" -G Ninja -Wno-dev \
+  cmake -S "$srcdir" -B "$bdir" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON "$@" >"$bdir.log" 2>&1 ||
     { tail -n 30 "$bdir.log" >&2; exit 1; }
-  nice -n 19 cmake --build "$bdir" -j "$jobs" >>"$bdir.log" 2>&1 &&
+  cmake --build "$bdir" -j "$jobs" >>"$bdir.log" 2>&1 &&
     cmake --install "$bdir" >>"$bdir.log" 2>&1 ||
     { tail -n 30 "$bdir.log" >&2; exit 1; }
-  touch "$prefix/.built"
+  echo "$options" >"$prefix/.built"
   rm -rf "$bdir"
 }
 
@@ -117,7 +142,13 @@ build zlib
 build libpng1.6 -DPNG_STATIC=OFF -DPNG_TESTS=OFF
 build libjpeg-turbo -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DENABLE_STATIC=OFF
 build freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON
-build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF
+# SDL with the subsystems the game uses: video and rendering (Direct3D and
+# OpenGL), audio, events, joysticks and game controllers (HIDAPI stays: the tests
+# attach a virtual pad through it), threads, timers. No haptics, sensors, power,
+# locale, GLES or Vulkan.
+build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+  -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+  -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF
 # The game plays WAV effects and Ogg Vorbis music: SDL2_mixer's own stb_vorbis, nothing else.
 build libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=STB \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
