@@ -31,6 +31,9 @@ endforeach()
 install(CODE "
   set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program_dir}\")
   file(MAKE_DIRECTORY \"\${root}/fonts\")
+  # The marker tells the game a package installed this folder: the level editor
+  # then saves into the per-user folder only.
+  file(WRITE \"\${root}/packaged\" \"Installed by the gloamrun package; levels are saved per user.\\n\")
   ${font_links}
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games\")
   file(CREATE_LINK ../${program_dir}/gloamrun \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/gloamrun\" SYMBOLIC)

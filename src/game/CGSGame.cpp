@@ -10,6 +10,7 @@
 #include "game/MenuList.h"
 #include "game/TileCatalogue.h"
 #include "game/WrapText.h"
+#include "io/MemoryStream.h"
 #include "text/TextFormat.h"
 
 #include <cstdlib>
@@ -126,7 +127,26 @@ void CGSGame::Init()
     World.OnObjectHit = [this](GameObject* mover, GameObject* other) { ObjectHit(mover, other); };
     World.OnTileHit = [this](GameObject* mover, int32_t tx, int32_t ty) { TileHit(mover, tx, ty); };
 
+    // A named level ("/level:NAME", or the editor's test-play with the level's
+    // bytes); a numbered one of the game's own sequence goes on with the next.
+    TestPlay = Params.count("TestPlay") != 0;
+    if (auto data = Params.find("LevelData"); data != Params.end())
+        LevelData = data->second;
+    if (auto name = Params.find("Level"); name != Params.end())
+    {
+        NamedLevel = name->second;
+        for (int32_t number = 1; number <= LastLevel && LevelData.empty() && !TestPlay; ++number)
+            if (NamedLevel == (TextFormat("level%1%") % number).Str())
+            {
+                LevelNumber = number;
+                NamedLevel.clear();
+            }
+    }
+
     StartLevel();
+    // The story is not told again to a designer trying a level.
+    if (NoPlayerStart || TestPlay)
+        return;
 
     AddMessage("Whew! I'm alive! Nothing but a few scratches.", true);
     AddMessage("I wonder how to get out of here.", true);
@@ -151,7 +171,14 @@ void CGSGame::StartLevel()
     Lamp = nullptr;
     Sceptre = nullptr;
     World.Listener = nullptr;
-    World.Load((TextFormat("level%1%") % LevelNumber).Str());
+    if (!LevelData.empty())
+    {
+        MemoryStream stream;
+        stream.Open(LevelData.data(), static_cast<uint32_t>(LevelData.size()), IIOStream::OpenRead);
+        World.Read(stream);
+    }
+    else
+        World.Load(NamedLevel.empty() ? (TextFormat("level%1%") % LevelNumber).Str() : NamedLevel);
 
     for (GameObject* object : World.Objects)
         if (object->Type == OBJECT_PLAYER)
@@ -194,6 +221,10 @@ void CGSGame::StartLevel()
         HasSceptre = true;
     Messages.clear();
     UsedSwitches.clear();
+    // Without a player there is no game: say so, then leave once it is read.
+    NoPlayerStart = Player == nullptr;
+    if (NoPlayerStart)
+        AddMessage("This level has no player start, so it cannot be played.", false);
 }
 
 void CGSGame::PlaceHeldLight()
@@ -215,6 +246,16 @@ void CGSGame::CentreCamera()
 
 void CGSGame::NextLevel()
 {
+    if (!NamedLevel.empty())
+    {
+        // A single level: the test-play returns to the editor, a level named on
+        // the command line ends the game.
+        if (TestPlay)
+            CloseState();
+        else
+            ChangeState("GSDone");
+        return;
+    }
     LevelNumber += 1;
     if (LevelNumber == LastLevel + 1)
         ChangeState("GSDone");
@@ -250,7 +291,11 @@ void CGSGame::Update(float elapsedSeconds)
     XInput* input = GameInput();
     if (input && WasEscapePressed(*input, false))
     {
-        ::PushState("GSOptions", {}, &Queue());
+        // The editor's test-play goes back to the editor.
+        if (TestPlay)
+            CloseState();
+        else
+            ::PushState("GSOptions", {}, &Queue());
         return;
     }
     if (input && input->WasRawKeyPressed(kKeyL))
@@ -271,6 +316,14 @@ void CGSGame::Update(float elapsedSeconds)
         if (action)
         {
             Messages.pop_front();
+            if (Messages.empty() && NoPlayerStart)
+            {
+                if (TestPlay)
+                    CloseState();
+                else
+                    ChangeState("GSMenu");
+                return;
+            }
             if (Messages.empty() && Dead)
             {
                 Dead = false;
@@ -297,7 +350,7 @@ void CGSGame::Update(float elapsedSeconds)
             return;
         }
     }
-    if (!Player && action)
+    if (!Player && action && !NoPlayerStart)
     {
         HasSceptre = LevelNumber > LastLevel;
         StartLevel();

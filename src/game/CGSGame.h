@@ -93,6 +93,14 @@ public:
     bool HasSceptre = false;
     std::unordered_map<int32_t, bool> UsedSwitches;
     int32_t DeathCause = DEATH_DARKNESS;
+    // Params "Level": a level played by name instead of the numbered sequence;
+    // "LevelData": its bytes (the editor's unsaved level); "TestPlay": started by
+    // the editor, which Escape and the stairs return to.
+    std::string NamedLevel;
+    std::string LevelData;
+    bool TestPlay = false;
+    // The level has no player: its message is shown, then the state leaves.
+    bool NoPlayerStart = false;
 
 private:
     // True when this state is the top of its manager's stack (or has no manager).

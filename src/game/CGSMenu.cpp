@@ -4,6 +4,7 @@
 #include "core/EventQueue.h"
 #include "framework/GameStateManager.h"
 #include "framework/interfaces/XRenderer.h"
+#include "game/CGSEdit.h"
 
 namespace
 {
@@ -16,6 +17,7 @@ constexpr int kKeyP = 0x19;
 constexpr uint32_t kTitleShadow = 0xFFA0A0A0;
 constexpr uint32_t kTitleColor = 0xFFFFFFFF;
 constexpr float kTitleScale = 4.0f;
+constexpr uint32_t kHintColor = 0xFFB0A8B8;
 } // namespace
 
 void CGSMenu::Init()
@@ -102,5 +104,11 @@ void CGSMenu::Display(XRenderer& renderer)
         renderer.DrawTextScaled(font, word.X, word.Y, word.Text, kTitleScale, kTitleScale, kTitleColor, 0, 0,
                                 0, 0);
     }
+    // The editor has no entry of its own: its key stands under the menu.
+    XFont* small = XFrameApp::Font("GUI.Default");
+    const std::string hint = CGSEdit::Text(CGSEdit::TEXT_MENU_HINT);
+    const int hintWidth = small ? small->TextWidth(hint.c_str()) : 0;
+    renderer.DrawText(small, (renderer.Width() - hintWidth) / 2, renderer.Height() - 26, hint.c_str(),
+                      kHintColor, 0);
     Menu.Display(renderer, MenuOffset);
 }

@@ -111,7 +111,17 @@ public:
     bool Load(const std::string& name);
     // Writes to a temporary file beside the target and renames it over the old
     // one, so a failed save leaves the old file intact. False on any failure.
-    bool Save(const std::string& name);
+    // The path of the file written goes to writtenPath (when given).
+    bool Save(const std::string& name, std::string* writtenPath = nullptr);
+    // Where a level of that name lies: the program folder's "data/<name>.dat", the
+    // per-user copy (empty without an application-data folder).
+    static std::string ProgramLevelPath(const std::string& name);
+    static std::string UserLevelPath(const std::string& name);
+    // The file a package installs into the program folder: levels are then never
+    // saved there.
+    static constexpr const char* PackageMarker = "packaged";
+    // A package installed the program folder (its marker, or a folder under /usr/).
+    static bool ProgramFolderIsPackaged();
     // Loads level file bytes from a stream: deletes the objects, then reads the
     // chunks (the body of Load). Bad chunks are logged and skipped.
     void Read(IIOStream& stream);

@@ -56,22 +56,43 @@ std::string LevelPath(const std::string& name)
     return MakeAppPath("data/%s.dat", name.c_str());
 }
 
-// The same name in the per-user folder, where levels go when the program folder
-// cannot be written (an installed game); empty without an application-data folder.
-std::string UserLevelPath(const std::string& name)
-{
-    const std::string data = GetAppDataFolder();
-    if (data.empty())
-        return {};
-    return data + "/" + Vesk::UserFolder + "/data/" + name + ".dat";
-}
-
 bool FileExists(const std::string& path)
 {
     Brellik::IO::FileStream file;
     return !path.empty() && file.Open(path, IIOStream::OpenRead);
 }
 
+} // namespace
+
+std::string Level::ProgramLevelPath(const std::string& name)
+{
+    return LevelPath(name);
+}
+
+// The same name in the per-user folder, where levels go when the program folder
+// cannot or may not be written; empty without an application-data folder.
+std::string Level::UserLevelPath(const std::string& name)
+{
+    const std::string data = GetAppDataFolder();
+    if (data.empty())
+        return {};
+    // Written the system's way: the status bar shows it to the author.
+    return Platform::ToNativePath((data + "/" + Vesk::UserFolder + "/data/" + name + ".dat").c_str());
+}
+
+// A package's files belong to the package manager: a program folder holding the
+// marker file the package installs, or one under /usr/ (not /usr/local/), is
+// never written.
+bool Level::ProgramFolderIsPackaged()
+{
+    const std::string folder = GetAppDirectory();
+    if (FileExists(MakeAppPath("%s", PackageMarker)))
+        return true;
+    return folder.rfind("/usr/", 0) == 0 && folder.rfind("/usr/local/", 0) != 0;
+}
+
+namespace
+{
 // Writes the bytes beside path and renames them over it: a failure on the way
 // leaves the old file as it was. Quiet when the temporary cannot be created, so
 // the caller can try the other folder.
@@ -123,7 +144,8 @@ void Level::Read(IIOStream& stream)
     int64_t unknownIds = 0;
     int64_t heldPositions = 0;
     // A position beyond what any level holds is held at the edge of the margin.
-    auto filePosition = [&heldPositions](int32_t value) {
+    auto filePosition = [&heldPositions](int32_t value)
+    {
         const int32_t held = std::clamp(value, MinFilePosition, MaxFilePosition);
         heldPositions += held != value ? 1 : 0;
         return held;
@@ -140,8 +162,8 @@ void Level::Read(IIOStream& stream)
             // payload before the grid is allocated.
             if (width < 0 || height < 0 || width > MaxFileSide || height > MaxFileSide)
             {
-                LogError("Level::Load Tile grid size %dx%d refused (at most %dx%d)", width, height, MaxFileSide,
-                         MaxFileSide);
+                LogError("Level::Load Tile grid size %dx%d refused (at most %dx%d)", width, height,
+                         MaxFileSide, MaxFileSide);
                 continue;
             }
             const uint64_t needed = 8 + 4 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
@@ -195,7 +217,8 @@ void Level::Read(IIOStream& stream)
         LogWarning("Level::Load %lld object coordinates beyond %d ... %d were held there",
                    static_cast<long long>(heldPositions), MinFilePosition, MaxFilePosition);
     if (unknownIds > 0)
-        LogWarning("Level::Load %lld tiles with unknown ids became Tile.Black", static_cast<long long>(unknownIds));
+        LogWarning("Level::Load %lld tiles with unknown ids became Tile.Black",
+                   static_cast<long long>(unknownIds));
 
     for (int32_t x = 0; x < Width; ++x)
         for (int32_t y = 0; y < Height; ++y)
@@ -231,27 +254,29 @@ void Level::Write(ByteBuffer& out) const
     AppendChunk(out, kChunkObjects, objects);
 }
 
-// Into the program folder while it can be written and the player has no copy of
-// the level in the per-user folder; otherwise into the per-user folder, which
-// Load reads first.
-bool Level::Save(const std::string& name)
+// Into the program folder while it can be written, no package installed it and
+// the player has no copy of the level in the per-user folder; otherwise into the
+// per-user folder, which Load reads first.
+bool Level::Save(const std::string& name, std::string* writtenPath)
 {
     ByteBuffer bytes;
     Write(bytes);
 
     const std::string userPath = UserLevelPath(name);
     bool created = false;
-    if (!FileExists(userPath))
+    if (!FileExists(userPath) && !ProgramFolderIsPackaged())
     {
         const bool saved = ReplaceFile(LevelPath(name), bytes, created);
         if (created || userPath.empty())
         {
             if (!created)
                 LogError("Level::Save Cannot create %s.tmp", LevelPath(name).c_str());
+            if (saved && writtenPath != nullptr)
+                *writtenPath = LevelPath(name);
             return saved;
         }
     }
-    if (CreateUserFolder(std::string(Vesk::UserFolder) + "/data").empty())
+    if (userPath.empty() || CreateUserFolder(std::string(Vesk::UserFolder) + "/data").empty())
     {
         LogError("Level::Save Cannot create the folder of %s", userPath.c_str());
         return false;
@@ -260,6 +285,10 @@ bool Level::Save(const std::string& name)
     if (!created)
         LogError("Level::Save Cannot create %s.tmp", userPath.c_str());
     else if (saved)
+    {
         LogInfo("Level::Save %s saved in the per-user folder", userPath.c_str());
+        if (writtenPath != nullptr)
+            *writtenPath = userPath;
+    }
     return saved;
 }

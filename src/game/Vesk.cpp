@@ -55,6 +55,12 @@ void Vesk::StartGame()
         m_pGUI->EventProducer<GUI::OutputEvent>::AddListener(&m_StateManager);
 
     Gloamrun::BuildTileCatalogue();
+    // "/level:NAME": that level straight away, instead of the menu.
+    if (IGameState* named = NamedLevelState())
+    {
+        m_StateManager.PushState(named);
+        return;
+    }
     IGameState* menu = CreateState("GSMenu");
     if (!menu)
         LogError("Vesk::InitGame GSMenu is not a registered state class");
@@ -68,6 +74,27 @@ void Vesk::StartGame()
         else
             LogError("Vesk::InitGame GSShowcase is not a registered state class");
     }
+}
+
+IGameState* Vesk::NamedLevelState()
+{
+    std::string name;
+    for (const std::string& argument : Arguments())
+        if (argument.size() > 7 && (argument[0] == '/' || argument[0] == '-') &&
+            argument.compare(1, 6, "level:") == 0)
+            name = argument.substr(7);
+    if (name.empty())
+        return nullptr;
+    // A name, not a path: the level is looked for in the data folders only.
+    if (name.find_first_of("/\\:.") != std::string::npos)
+    {
+        LogError("Vesk::InitGame /level: wants a level name (such as level2), not %s", name.c_str());
+        return nullptr;
+    }
+    IGameState* game = CreateState("GSGame");
+    if (game)
+        game->Params["Level"] = name;
+    return game;
 }
 
 void Vesk::ConfigureRenderer()

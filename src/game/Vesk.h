@@ -10,6 +10,8 @@
 
 #include <string>
 
+class IGameState;
+
 class Vesk : public Brellik::Gamebase::CXFrameApp
 {
 public:
@@ -44,6 +46,9 @@ public:
     void SetDefaultKeyBindings();
     // The render states and colour record the game draws with.
     void ConfigureRenderer();
+    // The play state for "/level:NAME" (the level of that name, per-user copy
+    // first), or null without that switch or with a name that is a path.
+    IGameState* NamedLevelState();
 
 protected:
     // An empty project name loads nothing (for derived test applications).

@@ -1,348 +1,731 @@
-// The level editor, reached from the main menu with E and driven by scripted keys
-// and mouse: grid size limits, tile and object type keys, painting and picking,
-// wall shaping by open sides, objects, saving (also a failed save) and loading.
-// Level files go to a folder of their own, set as the program folder.
+// The level editor, reached from the main menu with E and driven through the input
+// interface: keys by the character they type on a US and a German layout, grid size
+// limits, painting strokes and wall pieces, objects placed and dragged, undo and
+// redo, the unsaved-changes question, the level check, test-play and back, saving
+// where it belongs, and a designer's whole session.
+// Level files go to a program folder of their own, the per-user folder to another.
 #include "game/CGSEdit.h"
+#include "game/CGSGame.h"
 #include "game/GameObject.h"
 #include "game/GameStateRig.h"
+#include "game/LevelCheck.h"
+#include "game/LevelText.h"
 #include "game/PlayTestSupport.h"
 #include "game/TileCatalogue.h"
 #include "io/AppPath.h"
+
+#include "common/DataHome.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
 {
-constexpr int kEscape = 1, kDigit1 = 2, kDigit2 = 3, kDigit4 = 5, kMinus = 0x0C, kPlus = 0x1B, kKeyA = 0x1E,
-              kKeyB = 0x30, kKeyM = 0x32, kF2 = 0x3C, kF4 = 0x3E, kUp = 0xC8, kLeft = 0xCB, kRight = 0xCD,
-              kDown = 0xD0, kDelete = 0xD3, kKeyE = 0x12;
+constexpr int kEscape = 1, kDigit1 = 2, kDigit2 = 3, kDigit4 = 5, kF1 = 0x3B, kF2 = 0x3C, kF4 = 0x3E,
+              kF5 = 0x3F, kF8 = 0x42, kUp = 0xC8, kLeft = 0xCB, kRight = 0xCD, kDown = 0xD0, kDelete = 0xD3,
+              kKeyE = 0x12, kPageUp = 0xC9, kReturn = 0x1C;
+
+// How a keyboard layout types a symbol: the key pressed, Shift, and the character
+// the system sends with it (0: none, as with Ctrl on some systems).
+struct tLayout
+{
+    const char* Name;
+    int Plus;       // the key that types "+"
+    bool PlusShift; // with Shift
+    int Minus;      // the key that types "-"
+    int KeyZ;       // where Z is (Y and Z swap places on German keyboards)
+    int KeyY;
+};
+constexpr tLayout kUS{"US", 0x0D, true, 0x0C, 0x2C, 0x15};
+constexpr tLayout kGerman{"German", 0x1B, false, 0x35, 0x15, 0x2C};
+
+// Sets an environment variable (or removes it, for nullptr) and restores it.
+class EnvironmentValue
+{
+public:
+    EnvironmentValue(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        if (had)
+            previous = old;
+        Set(value);
+    }
+    ~EnvironmentValue() { Set(had ? previous.c_str() : nullptr); }
+
+private:
+    void Set(const char* value)
+    {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    const char* name;
+    std::string previous;
+    bool had = false;
+};
 
 class EditorTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() / ("gloamrun-editor-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "data");
-        SetAppDirectory(folder.string() + "/");
-        rig.app.StartGame();
-        rig.Tap(kKeyE);
-        editor = rig.TopAs<CGSEdit>();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 ("gloamrun-editor-" + std::to_string(getpid()) + "-" + info->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "program" / "data");
+        SetAppDirectory((folder / "program").string() + "/");
+        dataHome = std::make_unique<EnvironmentValue>(kDataHomeVariable, (folder / "home").string().c_str());
+        rig = std::make_unique<GameStateRig>();
+        rig->app.StartGame();
+        rig->Tap(kKeyE);
+        editor = rig->TopAs<CGSEdit>();
         ASSERT_NE(editor, nullptr);
     }
     void TearDown() override
     {
+        rig.reset();
+        dataHome.reset();
         SetAppDirectory("");
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
 
-    // One frame with the buttons down over the centre of a cell (camera at 0).
-    void ClickCell(int cx, int cy, int buttons = 1)
+    ScriptedInput& Input() { return rig->app.input; }
+    // One frame with the buttons down at a screen point.
+    void ClickAt(int x, int y, int buttons = 1)
     {
-        rig.app.input.MouseXPos = cx * 40 + 20;
-        rig.app.input.MouseYPos = cy * 40 + 20;
-        rig.app.input.Buttons = buttons;
-        rig.Frame();
-        rig.app.input.Buttons = 0;
+        Input().MouseXPos = x;
+        Input().MouseYPos = y;
+        Input().Buttons = buttons;
+        rig->Frame();
+        Input().Buttons = 0;
+        rig->Frame();
     }
-    void TapWith(int code, bool shift, bool ctrl)
+    // The centre of a cell (camera at 0).
+    void ClickCell(int cx, int cy, int buttons = 1) { ClickAt(cx * 40 + 20, cy * 40 + 20, buttons); }
+    // A key pressed for one frame with the character it types (0: none).
+    void Key(int code, uint16_t character = 0, bool shift = false, bool ctrl = false)
     {
-        rig.app.input.Shift = shift;
-        rig.app.input.Ctrl = ctrl;
-        rig.Tap(code);
-        rig.app.input.Shift = rig.app.input.Ctrl = false;
+        Input().Shift = shift;
+        Input().Ctrl = ctrl;
+        Input().Press(code);
+        if (character != 0)
+            Input().SendEvent(tInputEvent::Char(character));
+        rig->Frame();
+        Input().Release(code);
+        Input().Shift = Input().Ctrl = false;
+    }
+    // A letter key (the layout decides where it is; the character says which).
+    void Letter(char c) { Key(0x1E, static_cast<uint16_t>(c)); }
+    void Plus(const tLayout& layout) { Key(layout.Plus, '+', layout.PlusShift); }
+    void Minus(const tLayout& layout) { Key(layout.Minus, '-'); }
+    void Undo(const tLayout& layout) { Key(layout.KeyZ, 0x1A, false, true); }
+    void Redo(const tLayout& layout) { Key(layout.KeyY, 0x19, false, true); }
+    void Text(const std::string& text)
+    {
+        for (char c : text)
+            Input().SendEvent(tInputEvent::Char(static_cast<uint16_t>(c)));
+        rig->Frame();
     }
     int32_t TypeAt(int x, int y) { return editor->World.Tile(x, y).Type; }
+    // The palette cell of a tile or object type (its centre).
+    void PickTile(int32_t id)
+    {
+        const int left = 800 - CGSEdit::PaletteWidth + 4;
+        ClickAt(left + id % CGSEdit::PaletteColumns * CGSEdit::PaletteCell + 16,
+                CGSEdit::TopBarHeight + 20 + id / CGSEdit::PaletteColumns * CGSEdit::PaletteCell + 16);
+    }
+    void PickObject(int32_t type)
+    {
+        const int left = 800 - CGSEdit::PaletteWidth + 4;
+        const int tileRows =
+            (Gloamrun::TileKindCount + CGSEdit::PaletteColumns - 1) / CGSEdit::PaletteColumns;
+        const int objectsTop = CGSEdit::TopBarHeight + 20 + tileRows * CGSEdit::PaletteCell + 20;
+        ClickAt(left + type % CGSEdit::PaletteColumns * CGSEdit::PaletteCell + 16,
+                objectsTop + type / CGSEdit::PaletteColumns * CGSEdit::PaletteCell + 16);
+    }
+    bool DrawsText(const std::string& part)
+    {
+        for (const std::string& text : rig->Texts())
+            if (text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string UserCopy(const std::string& name) { return Level::UserLevelPath(name); }
 
     std::filesystem::path folder;
-    GameStateRig rig;
+    std::unique_ptr<EnvironmentValue> dataHome;
+    std::unique_ptr<GameStateRig> rig;
     CGSEdit* editor = nullptr;
 };
 } // namespace
 
 TEST_F(EditorTest, MissingLevelIsBlankAndSizeKeysKeepTheirLimits)
 {
-    EXPECT_EQ(editor->LevelNumber, 1);
+    EXPECT_EQ(editor->EditedName, "level1");
     ASSERT_EQ(editor->World.Width, 20);
     ASSERT_EQ(editor->World.Height, 15);
-    EXPECT_EQ(TypeAt(0, 0), Gloamrun::TileBlack);
     EXPECT_EQ(TypeAt(19, 14), Gloamrun::TileBlack);
 
     for (int i = 0; i < 6; ++i)
-        rig.Tap(kDigit1); // narrower down to 16 only
+        rig->Tap(kDigit1); // narrower down to 16 only
     EXPECT_EQ(editor->World.Width, 16);
-    rig.Tap(kDigit4);
+    rig->Tap(kDigit4);
     EXPECT_EQ(editor->World.Height, 16);
-    EXPECT_EQ(TypeAt(5, 15), Gloamrun::TileBlack);
     for (int i = 0; i < 245; ++i)
-        rig.Tap(kDigit2); // wider up to 256 only
+        rig->Tap(kDigit2); // wider up to 256 only
+    EXPECT_EQ(editor->World.Width, 256);
+    EXPECT_TRUE(editor->Dirty);
+
+    // Every size change is a step of its own (the oldest go past the limit).
+    EXPECT_EQ(editor->UndoSteps.size(), CGSEdit::MaxUndo);
+    Undo(kUS);
+    EXPECT_EQ(editor->World.Width, 255);
+    Redo(kUS);
     EXPECT_EQ(editor->World.Width, 256);
 
     // A loaded 10-wide level cannot shrink but can grow.
     Level small;
     small.Create(10, 10);
     ASSERT_TRUE(small.Save("level2"));
-    TapWith(kPlus, true, false);
-    ASSERT_EQ(editor->LevelNumber, 2);
+    editor->Dirty = false;
+    rig->Tap(kPageUp);
+    ASSERT_EQ(editor->EditedName, "level2");
     ASSERT_EQ(editor->World.Width, 10);
-    rig.Tap(kDigit1);
+    rig->Tap(kDigit1);
     EXPECT_EQ(editor->World.Width, 10);
-    rig.Tap(kDigit2);
+    rig->Tap(kDigit2);
     EXPECT_EQ(editor->World.Width, 11);
 }
 
-TEST_F(EditorTest, TypeKeysWrapAndLevelOneIsTheFirst)
+// "+" is Shift and the "=" key on a US keyboard, its own key on a German one, and
+// the keypad's on both; "-" sits elsewhere too. The editor goes by the character.
+TEST_F(EditorTest, SymbolKeysWorkOnUsAndGermanLayoutsAndTheKeypad)
 {
-    struct
+    for (const tLayout& layout : {kUS, kGerman})
     {
-        int key;
-        int tile;
-        int object;
-    } steps[] = {{kMinus, 0, 0}, {kMinus, 30, 0}, {kPlus, 0, 0},
-                 {kKeyM, 0, 0},  {kMinus, 0, 11}, {kPlus, 0, 0}};
-    for (const auto& step : steps)
-    {
-        rig.Tap(step.key);
-        EXPECT_EQ(editor->CurrentTile, step.tile);
-        EXPECT_EQ(editor->CurrentObject, step.object);
-    }
-    EXPECT_EQ(editor->Mode, CGSEdit::MODE_OBJECT);
+        SCOPED_TRACE(layout.Name);
+        editor->Mode = CGSEdit::MODE_TILE;
+        editor->CurrentTile = 0;
+        editor->CurrentObject = 0;
+        Minus(layout);
+        EXPECT_EQ(editor->CurrentTile, 30);
+        Plus(layout);
+        EXPECT_EQ(editor->CurrentTile, 0);
+        Plus(layout);
+        EXPECT_EQ(editor->CurrentTile, 1);
+        Key(0x4E, '+'); // keypad
+        EXPECT_EQ(editor->CurrentTile, 2);
+        Key(0x4A, '-');
+        EXPECT_EQ(editor->CurrentTile, 1);
+        Letter('m');
+        EXPECT_EQ(editor->Mode, CGSEdit::MODE_OBJECT);
+        Minus(layout);
+        EXPECT_EQ(editor->CurrentObject, 11);
+        Plus(layout);
+        EXPECT_EQ(editor->CurrentObject, 0);
+        // A key that types nothing does nothing: the old German "+" position on a US
+        // keyboard is "]".
+        Key(0x1B, ']');
+        EXPECT_EQ(editor->CurrentObject, 0);
 
-    // Shift with "-" on level 1: the level stays, unsaved changes too.
-    editor->World.SetTileFromCatalogue(3, 3, Gloamrun::TileWater);
-    TapWith(kMinus, true, false);
-    EXPECT_EQ(editor->LevelNumber, 1);
-    EXPECT_EQ(TypeAt(3, 3), Gloamrun::TileWater);
+        // With Ctrl the system may type no symbol: the keys count on either layout.
+        ClickAt(100, 100); // places a player start, selected
+        ASSERT_NE(editor->Selected, nullptr);
+        const GameObject* placed = editor->Selected;
+        Key(layout.Plus, 0, layout.PlusShift, true);
+        Key(0x4E, 0, false, true);
+        Key(layout.Minus, 0, false, true);
+        EXPECT_EQ(placed->Extra, 1);
+        // Undo by the letter the layout has (its control character), redo likewise.
+        Undo(layout);
+        ASSERT_NE(editor->Selected, nullptr);
+        EXPECT_EQ(editor->Selected->Extra, 2);
+        Redo(layout);
+        ASSERT_NE(editor->Selected, nullptr);
+        EXPECT_EQ(editor->Selected->Extra, 1);
+        Key(layout.KeyZ, 0x1A, true, true); // Ctrl+Shift+Z redoes too
+        Undo(layout);
+        Key(layout.KeyZ, 0x1A, true, true);
+        ASSERT_NE(editor->Selected, nullptr);
+        EXPECT_EQ(editor->Selected->Extra, 1);
+        Key(kDelete);
+        EXPECT_TRUE(editor->World.Objects.empty());
+    }
 }
 
-TEST_F(EditorTest, PaintingPickingAndWallsShapedByTheirOpenSides)
+TEST_F(EditorTest, HelpListsEveryKeyAndBarsKeepTextOffTheMap)
 {
-    // Brick (the first current tile): a column of three, a lone one, one in the corner.
-    for (auto [x, y] : {std::pair{2, 1}, {2, 2}, {2, 3}, {5, 5}, {0, 0}})
-        ClickCell(x, y);
-    rig.Tap(kPlus); // sandstone
-    ClickCell(3, 2);
-    rig.Tap(kKeyB);
+    Key(kF1);
+    ASSERT_TRUE(editor->ShowHelp);
+    const std::vector<std::string> texts = rig->Texts();
+    for (const std::string& line : CGSEdit::HelpLines())
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                               [&](const std::string& t) { return t.find(line) != std::string::npos; }),
+                  texts.end())
+            << line;
+    // Any key closes it, and is not taken as an edit.
+    Letter('m');
+    EXPECT_FALSE(editor->ShowHelp);
+    EXPECT_EQ(editor->Mode, CGSEdit::MODE_TILE);
 
+    // "1" makes the level narrower, as the help says.
+    bool narrower = false;
+    for (const std::string& line : CGSEdit::HelpLines())
+        narrower = narrower || line.find("1 / 2  level narrower / wider") != std::string::npos;
+    EXPECT_TRUE(narrower);
+
+    // The map is not painted under the bars or the palette.
+    ClickAt(100, 5);
+    ClickAt(100, 595);
+    EXPECT_FALSE(editor->Dirty);
+    auto fills = rig->app.renderer.Matching("FillRect 0,0 800x18");
+    EXPECT_FALSE(fills.empty());
+}
+
+TEST_F(EditorTest, PaintStrokeIsOneUndoStepAndWallsChooseTheirPieces)
+{
+    PickTile(Gloamrun::TileWallBrick); // the automatic wall
+    ASSERT_EQ(editor->CurrentTile, Gloamrun::TileWallBrick);
+    // One stroke along row 2 from column 2 to 6, then down column 6 to row 5.
+    Input().Buttons = 1;
+    for (int x = 2; x <= 6; ++x)
+    {
+        Input().MouseXPos = x * 40 + 20;
+        Input().MouseYPos = 2 * 40 + 20;
+        rig->Frame();
+    }
+    for (int y = 3; y <= 5; ++y)
+    {
+        Input().MouseYPos = y * 40 + 20;
+        rig->Frame();
+    }
+    Input().Buttons = 0;
+    rig->Frame();
+    EXPECT_EQ(editor->UndoSteps.size(), 1u);
+    EXPECT_TRUE(editor->Dirty);
+
+    // Pieces as the shipped levels have them: the character is the open-side mask.
     struct
     {
         int x, y;
-        const char* name;
-    } expected[] = {
-        {2, 1, "Tile.Wall.12"},        // open above (1), left (2), right (8)
-        {2, 2, "Tile.Wall.11"},        // walls above and below only: 2 + 8; sandstone counts as open
-        {2, 3, "Tile.Wall.15"},        // open left, below, right
-        {5, 5, "Tile.Wall.16"},        // open all round
-        {0, 0, "Tile.Wall.16"},        // outside the grid is open
-        {3, 2, "Tile.Wall.SandStone"}, // not a wall to shape
-        {1, 2, "Tile.Black"},          // neither
-    };
-    for (int pass = 0; pass < 2; ++pass) // shaping again changes nothing
-    {
-        for (const auto& e : expected)
-        {
-            EXPECT_STREQ(Gloamrun::TileName(TypeAt(e.x, e.y)), e.name) << e.x << "," << e.y;
-            EXPECT_EQ(editor->World.Tile(e.x, e.y).Section.Texture,
-                      Gloamrun::FindTileDef(TypeAt(e.x, e.y))->Section.Texture);
-        }
-        rig.Tap(kKeyB);
-    }
+        char piece;
+    } expected[] = {{2, 2, '7'}, {3, 2, '5'}, {5, 2, '5'}, {6, 2, '9'}, {6, 3, 'a'}, {6, 5, 'e'}};
+    for (const auto& e : expected)
+        EXPECT_EQ(Gloamrun::TileChar(TypeAt(e.x, e.y)), e.piece) << e.x << "," << e.y;
 
-    // A right click on a door picks it up.
-    for (int i = 0; i < 3; ++i)
-        rig.Tap(kPlus);
-    ASSERT_EQ(editor->CurrentTile, Gloamrun::TileDoorV);
-    ClickCell(7, 7);
-    rig.Tap(kPlus);
-    ClickCell(7, 7, 2);
-    EXPECT_EQ(editor->CurrentTile, Gloamrun::TileDoorV);
+    // Erasing a wall re-chooses its neighbours; a hand-picked piece stays as placed.
+    PickTile(Gloamrun::TileFloorGravel);
+    ClickCell(6, 4);
+    EXPECT_EQ(Gloamrun::TileChar(TypeAt(6, 3)), 'e');
+    EXPECT_EQ(Gloamrun::TileChar(TypeAt(6, 5)), 'f');
+    PickTile(Gloamrun::TileWallShaped1 + 5);
+    ClickCell(9, 9);
+    EXPECT_EQ(TypeAt(9, 9), Gloamrun::TileWallShaped1 + 5);
 
-    // Scrolled past the grid's right edge, clicks neither paint nor pick.
-    rig.app.input.Hold(kRight);
-    rig.Frame(1.0f);
-    rig.app.input.Release(kRight);
-    EXPECT_FLOAT_EQ(editor->World.CameraX, 300.0f);
-    rig.Tap(kPlus);   // door H
-    ClickCell(19, 3); // pixel 780 + 300: column 27
-    ClickCell(19, 3, 2);
-    EXPECT_EQ(editor->CurrentTile, Gloamrun::TileDoorH);
-    for (int x = 0; x < editor->World.Width; ++x)
-        EXPECT_NE(TypeAt(x, 3), Gloamrun::TileDoorH);
+    // Undo takes back the strokes one by one; redo brings them back.
+    Undo(kUS);
+    Undo(kUS);
+    EXPECT_EQ(Gloamrun::TileChar(TypeAt(6, 4)), 'a');
+    Undo(kUS);
+    EXPECT_EQ(TypeAt(2, 2), Gloamrun::TileBlack);
+    EXPECT_EQ(TypeAt(6, 5), Gloamrun::TileBlack);
+    Redo(kGerman);
+    EXPECT_EQ(Gloamrun::TileChar(TypeAt(6, 5)), 'e');
+
+    // A right click picks the cell's tile up.
+    ClickCell(3, 2, 2);
+    EXPECT_EQ(editor->CurrentTile, Gloamrun::TileWallShaped1 + 5);
 }
 
-TEST_F(EditorTest, ObjectsArePlacedSelectedTurnedNudgedAndDeleted)
+// The rule of the automatic wall is the one the shipped levels are drawn by: every
+// shaped wall of theirs is the piece its neighbours give.
+TEST(EditorWalls, ShippedLevelsFollowTheWallRule)
 {
-    rig.Tap(kKeyM);
-    for (int i = 0; i < 3; ++i)
-        rig.Tap(kPlus);
+    for (const char* name : {"level1", "level2", "level3"})
+    {
+        std::ifstream file(std::string(VANTOR_TEST_DATA) + "/../../content/data/" + name + ".txt");
+        std::stringstream text;
+        text << file.rdbuf();
+        Level level;
+        std::string error;
+        ASSERT_TRUE(Gloamrun::LevelFromText(text.str(), level, error)) << name << ": " << error;
+        int shaped = 0;
+        for (int32_t x = 0; x < level.Width; ++x)
+            for (int32_t y = 0; y < level.Height; ++y)
+            {
+                const int32_t type = level.Tile(x, y).Type;
+                if (type < Gloamrun::TileWallShaped1 || type > Gloamrun::TileWallShaped16)
+                    continue;
+                ++shaped;
+                CGSEdit::ShapeWallAt(level, x, y);
+                EXPECT_EQ(level.Tile(x, y).Type, type) << name << " " << x << "," << y;
+            }
+        EXPECT_GT(shaped, 50) << name;
+    }
+}
+
+TEST_F(EditorTest, AClickPlacesOneObjectAndADragMovesIt)
+{
+    PickObject(OBJECT_KEY);
+    ASSERT_EQ(editor->Mode, CGSEdit::MODE_OBJECT);
     ASSERT_EQ(editor->CurrentObject, OBJECT_KEY);
 
-    // First frame with the button down creates, the next one selects.
-    rig.app.input.MouseXPos = 100;
-    rig.app.input.MouseYPos = 100;
-    rig.app.input.Buttons = 1;
-    rig.Frame();
+    // Held over five frames while moving: one key, dragged along.
+    Input().MouseXPos = 100;
+    Input().MouseYPos = 100;
+    Input().Buttons = 1;
+    for (int step = 0; step < 5; ++step)
+    {
+        rig->Frame();
+        Input().MouseXPos += 10;
+    }
+    Input().Buttons = 0;
+    rig->Frame();
     ASSERT_EQ(editor->World.Objects.size(), 1u);
     GameObject* key = editor->World.Objects.front();
     EXPECT_EQ(key->Type, OBJECT_KEY);
-    EXPECT_EQ(editor->Selected, nullptr);
-    rig.Frame();
-    rig.app.input.Buttons = 0;
-    EXPECT_EQ(editor->World.Objects.size(), 1u);
-    ASSERT_EQ(editor->Selected, key);
+    EXPECT_EQ(editor->Selected, key);
+    EXPECT_EQ(key->X, 140);
+    EXPECT_EQ(key->Y, 100);
+    EXPECT_EQ(editor->UndoSteps.size(), 1u) << "placing and dragging in one go is one step";
 
-    rig.Tap(kKeyA);
+    // A drag of the placed key moves it; the move is a step of its own.
+    Input().MouseXPos = 142;
+    Input().MouseYPos = 101;
+    Input().Buttons = 1;
+    rig->Frame();
+    Input().MouseXPos = 202;
+    Input().MouseYPos = 161;
+    rig->Frame();
+    Input().Buttons = 0;
+    rig->Frame();
+    ASSERT_EQ(editor->World.Objects.size(), 1u);
+    EXPECT_EQ(key->X, 200);
+    EXPECT_EQ(key->Y, 160);
+
+    // Turn, nudge, property, delete: each undone in turn.
+    Letter('a');
+    Key(kRight);
+    Key(kDown, 0, true);
+    Key(kDigit1, 0, false, true);
     EXPECT_FLOAT_EQ(key->Angle, 15.0f);
-    for (int i = 0; i < 23; ++i)
-        rig.Tap(kKeyA);
-    EXPECT_FLOAT_EQ(key->Angle, 0.0f);
-    rig.Tap(kKeyA);
-
-    // A held arrow moves the selection once per press; the camera stays.
-    rig.app.input.Press(kRight);
-    rig.Frame();
-    rig.Frame();
-    rig.app.input.Release(kRight);
-    TapWith(kDown, true, false);
-    EXPECT_EQ(key->X, 101);
-    EXPECT_EQ(key->Y, 120);
-    EXPECT_FLOAT_EQ(editor->World.CameraX, 0.0f);
-
-    TapWith(kPlus, false, true);
-    TapWith(kDigit1, false, true);
-    TapWith(kDigit4, false, true);
-    EXPECT_EQ(key->Extra, 1);
+    EXPECT_EQ(key->X, 201);
+    EXPECT_EQ(key->Y, 180);
     EXPECT_EQ(key->ExtraX, 1);
-    EXPECT_EQ(key->ExtraY, -1);
-
-    auto texts = rig.Texts();
-    EXPECT_NE(
-        std::find(texts.begin(), texts.end(),
-                  "DrawText 2,580 \"+/- Obj, Pos 101,120 - Angle 15  A Angle  - Extra Value 1 1,-1 Ctrl "
-                  "+/-/1/2/3/4\" FFFFFFFF 0"),
-        texts.end());
-    auto outline = rig.app.renderer.Matching("DrawRect");
-    EXPECT_EQ(outline, (std::vector<std::string>{"DrawRect 93,116 16x8 FF00FF00"}));
-
-    // Right button: no selection; a held arrow now scrolls.
-    rig.app.input.Buttons = 2;
-    rig.Frame();
-    rig.app.input.Buttons = 0;
-    EXPECT_EQ(editor->Selected, nullptr);
-    rig.app.input.Hold(kUp);
-    rig.Frame(0.5f);
-    rig.app.input.Release(kUp);
-    EXPECT_FLOAT_EQ(editor->World.CameraY, -150.0f);
-    EXPECT_EQ(key->Y, 120);
-
-    // Delete removes the selected object.
-    rig.app.input.MouseXPos = 101;
-    rig.app.input.MouseYPos = 120 + 150;
-    rig.app.input.Buttons = 1;
-    rig.Frame();
-    rig.app.input.Buttons = 0;
-    ASSERT_EQ(editor->Selected, key);
-    rig.app.input.Hold(kDelete);
-    rig.Frame();
-    rig.app.input.Release(kDelete);
-    EXPECT_EQ(editor->Selected, nullptr);
+    Key(kDelete);
     EXPECT_TRUE(editor->World.Objects.empty());
+    EXPECT_EQ(editor->UndoSteps.size(), 7u);
+    const int32_t expected[][3] = {{201, 180, 1}, {201, 180, 0}, {201, 160, 0}, {200, 160, 0}};
+    for (const auto& e : expected)
+    {
+        Undo(kGerman);
+        ASSERT_EQ(editor->World.Objects.size(), 1u);
+        const GameObject* back = editor->World.Objects.front();
+        EXPECT_EQ(back->X, e[0]);
+        EXPECT_EQ(back->Y, e[1]);
+        EXPECT_EQ(back->ExtraX, e[2]);
+    }
+    Undo(kUS);
+    EXPECT_FLOAT_EQ(editor->World.Objects.front()->Angle, 0.0f);
+    Undo(kUS);
+    EXPECT_EQ(editor->World.Objects.front()->X, 140);
+    Undo(kUS);
+    EXPECT_TRUE(editor->World.Objects.empty());
+    EXPECT_FALSE(editor->Selected);
+
+    // Right button: no selection; a held arrow then scrolls.
+    Redo(kUS);
+    ClickAt(300, 300, 2);
+    EXPECT_EQ(editor->Selected, nullptr);
+    Input().Hold(kUp);
+    rig->Frame(0.5f);
+    Input().Release(kUp);
+    EXPECT_FLOAT_EQ(editor->World.CameraY, -150.0f);
 }
 
 TEST_F(EditorTest, HeldArrowsNeitherWalkThePlayerNorStartFootsteps)
 {
-    // The sounds the editor plays, by name.
-    RecordingSound sound(&rig.assets.assets);
+    RecordingSound sound(&rig->assets.assets);
     PlayTest::ScopedService soundService("Sound", &sound);
 
     Level level;
     level.Create(20, 15);
     level.Objects.push_back(CreateObject(OBJECT_PLAYER, 100, 100).release());
     ASSERT_TRUE(level.Save("level1"));
-    rig.Tap(kF4);
+    rig->Tap(kF4);
     ASSERT_EQ(editor->World.Objects.size(), 1u);
     GameObject* player = editor->World.Objects.front();
 
-    // Object mode with the player as the object to place: the preview under the
-    // mouse is a player too, drawn every frame.
-    rig.Tap(kKeyM);
+    Letter('m');
     ASSERT_EQ(editor->CurrentObject, OBJECT_PLAYER);
-    rig.app.input.Hold(kUp);
-    rig.app.input.Hold(kLeft);
+    Input().Hold(kUp);
+    Input().Hold(kLeft);
     for (int frame = 0; frame < 20; ++frame)
     {
-        rig.Frame();
-        rig.Draw();
+        rig->Frame();
+        rig->Draw();
     }
-    rig.app.input.ReleaseAll();
+    Input().ReleaseAll();
     EXPECT_EQ(sound.calls, std::vector<std::string>{});
     EXPECT_EQ(player->X, 100);
     EXPECT_EQ(player->Y, 100);
-    EXPECT_EQ(player->Angle, 0.0f);
     EXPECT_EQ(player->AnimationName, "Player.Stand");
     EXPECT_FLOAT_EQ(editor->World.CameraY, -300.0f) << "the arrows scroll instead";
 }
 
-TEST_F(EditorTest, SavedLevelLoadsAgainAndAFailedSaveIsShown)
+TEST_F(EditorTest, UnsavedChangesAskSaveDiscardOrCancel)
 {
-    ClickCell(4, 4); // brick
-    rig.Tap(kKeyM);
-    rig.Tap(kPlus); // torch
-    rig.app.input.MouseXPos = 60;
-    rig.app.input.MouseYPos = 300;
-    rig.app.input.Buttons = 1;
-    rig.Frame();
-    rig.app.input.Buttons = 0;
-    rig.Tap(kF2);
-    const std::filesystem::path file = folder / "data" / "level1.dat";
+    ClickCell(3, 3);
+    ASSERT_TRUE(editor->Dirty);
+    EXPECT_TRUE(DrawsText("level1*"));
+
+    rig->Tap(kEscape);
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_UNSAVED);
+    EXPECT_TRUE(DrawsText("Save (S)"));
+    Letter('c'); // Cancel: still here, edits kept
+    EXPECT_EQ(rig->TopName(), "GSEdit");
+    EXPECT_EQ(TypeAt(3, 3), Gloamrun::TileWallShaped16);
+
+    // Switching levels asks too; Save writes the level first.
+    rig->Tap(kPageUp);
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_UNSAVED);
+    Letter('s');
+    EXPECT_EQ(editor->EditedName, "level2");
+    EXPECT_TRUE(std::filesystem::exists(folder / "program" / "data" / "level1.dat"));
+    EXPECT_FALSE(editor->Dirty);
+
+    // Discard drops them.
+    ClickCell(4, 4);
+    rig->Tap(kEscape);
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_UNSAVED);
+    Letter('d');
+    EXPECT_EQ(rig->TopName(), "GSMenu");
+    EXPECT_FALSE(std::filesystem::exists(folder / "program" / "data" / "level2.dat"));
+}
+
+TEST_F(EditorTest, SaveChecksFirstAndNamesTheFileWritten)
+{
+    ClickCell(4, 4);
+    rig->Tap(kF2);
+    // No player start, no stairs: the check asks first.
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_SAVE_ANYWAY);
+    EXPECT_TRUE(DrawsText("No player start"));
+    Letter('n');
+    const std::filesystem::path file = folder / "program" / "data" / "level1.dat";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    rig->Tap(kF2);
+    Letter('y');
     ASSERT_TRUE(std::filesystem::exists(file));
-    auto texts = rig.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "DrawText 2,14 \"Saved level1\" FFFFFFFF 0"),
-              texts.end());
+    EXPECT_TRUE(DrawsText("Saved " + (folder / "program").string() + "/data/level1.dat"));
 
-    // F4 drops the changes made since.
-    rig.Tap(kKeyM);
+    // What the game loads is what was saved; F4 drops later changes.
     ClickCell(6, 6);
-    rig.Tap(kF4);
+    rig->Tap(kF4);
     EXPECT_EQ(TypeAt(6, 6), Gloamrun::TileBlack);
-    EXPECT_EQ(TypeAt(4, 4), Gloamrun::TileWallBrick);
-    ASSERT_EQ(editor->World.Objects.size(), 1u);
-
-    // What the game loads is what was saved.
     Level played;
     ASSERT_TRUE(played.Load("level1"));
-    EXPECT_EQ(played.Width, 20);
-    EXPECT_EQ(played.Tile(4, 4).Type, Gloamrun::TileWallBrick);
-    ASSERT_EQ(played.Objects.size(), 1u);
-    EXPECT_EQ(played.Objects.front()->Type, OBJECT_TORCH);
-    EXPECT_EQ(played.Objects.front()->X, 60);
-    EXPECT_EQ(played.Objects.front()->Y, 300);
+    EXPECT_EQ(played.Tile(4, 4).Type, Gloamrun::TileWallShaped16);
 
     // A level file that cannot be replaced: the author is told and the file stays.
+    ClickCell(6, 6);
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    rig.Tap(kF2);
+    rig->Tap(kF2);
+    Letter('y');
     EXPECT_TRUE(std::filesystem::is_directory(file));
-    texts = rig.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "DrawText 2,14 \"Could not save level1!\" FFFFFFFF 0"),
-              texts.end());
-    // The message goes after a few seconds.
-    rig.Frame(CGSEdit::StatusSeconds);
-    texts = rig.Texts();
-    for (const std::string& text : texts)
-        EXPECT_EQ(text.find("save level1"), std::string::npos);
+    EXPECT_TRUE(DrawsText("Could not save level1!"));
+    EXPECT_TRUE(editor->Dirty);
+    rig->Frame(CGSEdit::StatusSeconds);
+    EXPECT_FALSE(DrawsText("save level1"));
+}
+
+// A program folder a package installed is never written: the editor saves into the
+// per-user folder, and "Revert" removes that copy again after asking.
+TEST_F(EditorTest, PackagedProgramFolderIsNeverWrittenAndRevertRemovesTheCopy)
+{
+    Level shipped;
+    shipped.Create(18, 18);
+    ASSERT_TRUE(shipped.Save("level1"));
+    const std::filesystem::path programFile = folder / "program" / "data" / "level1.dat";
+    const auto shippedSize = std::filesystem::file_size(programFile);
+    std::ofstream(folder / "program" / Level::PackageMarker) << "package\n";
+    ASSERT_TRUE(Level::ProgramFolderIsPackaged());
+    rig->Tap(kF4);
+    ASSERT_EQ(editor->World.Width, 18);
+
+    rig->Tap(kDigit2);
+    rig->Tap(kF2);
+    Letter('y');
+    ASSERT_TRUE(std::filesystem::exists(UserCopy("level1")));
+    EXPECT_EQ(std::filesystem::file_size(programFile), shippedSize);
+    EXPECT_TRUE(DrawsText("Saved " + UserCopy("level1")));
+
+    rig->Tap(kF8);
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_REVERT);
+    Letter('n');
+    EXPECT_TRUE(std::filesystem::exists(UserCopy("level1")));
+    rig->Tap(kF8);
+    Letter('y');
+    EXPECT_FALSE(std::filesystem::exists(UserCopy("level1")));
+    EXPECT_EQ(editor->World.Width, 18);
+    EXPECT_EQ(std::filesystem::file_size(programFile), shippedSize);
+}
+
+TEST_F(EditorTest, NewAndOpenAndSaveAs)
+{
+    Level other;
+    other.Create(17, 17);
+    ASSERT_TRUE(other.Save("crypt"));
+
+    // Sides outside the limits are refused with a message; the prompt stays.
+    Key(0x31, 0x0E, false, true); // Ctrl+N
+    ASSERT_EQ(editor->Prompt, CGSEdit::PROMPT_NEW);
+    editor->PromptText.clear();
+    Text("vault 300 20\r");
+    EXPECT_EQ(editor->Prompt, CGSEdit::PROMPT_NEW);
+    for (int i = 0; i < 6; ++i)
+        Text("\b");
+    Text("30 16\r");
+    ASSERT_EQ(editor->Prompt, CGSEdit::PROMPT_NONE);
+    EXPECT_EQ(editor->EditedName, "vault");
+    EXPECT_EQ(editor->World.Width, 30);
+    EXPECT_EQ(editor->World.Height, 16);
+
+    // Save under a new name.
+    Key(kF2, 0, true);
+    ASSERT_EQ(editor->Prompt, CGSEdit::PROMPT_SAVE_AS);
+    editor->PromptText.clear();
+    Text("vault2\r");
+    Letter('y'); // the check's problems
+    EXPECT_TRUE(std::filesystem::exists(folder / "program" / "data" / "vault2.dat"));
+
+    // The open list has every level of the data folders.
+    Key(0x18, 0x0F, false, true); // Ctrl+O
+    ASSERT_TRUE(editor->ShowOpenList);
+    EXPECT_EQ(editor->OpenList, (std::vector<std::string>{"crypt", "vault2"}));
+    Key(kUp);
+    Key(kUp);
+    Key(kUp);
+    EXPECT_EQ(editor->OpenList[editor->OpenSelection], "crypt");
+    Key(kReturn);
+    EXPECT_EQ(editor->EditedName, "crypt");
+    EXPECT_EQ(editor->World.Width, 17);
+}
+
+// The designer's first hour, on both layouts: a new level 30 x 20, walls with
+// automatic pieces, a player, torch, key, door and stairs from the palette, undo
+// and redo, the check that names a door without a key, test-play and back with the
+// edits intact, saved, then played by name.
+TEST_F(EditorTest, DesignersSession)
+{
+    for (const tLayout& layout : {kUS, kGerman})
+    {
+        SCOPED_TRACE(layout.Name);
+        const std::string name = std::string("hall") + layout.Name;
+        Key(0x31, 0x0E, false, true);
+        editor->PromptText.clear();
+        Text(name + " 30 20\r");
+        ASSERT_EQ(editor->EditedName, name);
+        ASSERT_EQ(editor->World.Width, 30);
+
+        // A room: walls round 2..10 x 2..8, floor inside.
+        PickTile(Gloamrun::TileWallBrick);
+        for (int x = 2; x <= 10; ++x)
+        {
+            ClickCell(x, 2);
+            ClickCell(x, 8);
+        }
+        for (int y = 3; y <= 7; ++y)
+        {
+            ClickCell(2, y);
+            ClickCell(10, y);
+        }
+        PickTile(Gloamrun::TileFloorGravel);
+        for (int x = 3; x <= 9; ++x)
+            for (int y = 3; y <= 7; ++y)
+                ClickCell(x, y);
+        EXPECT_EQ(Gloamrun::TileChar(TypeAt(2, 2)), '3');
+        EXPECT_EQ(Gloamrun::TileChar(TypeAt(10, 8)), 'c');
+        EXPECT_EQ(Gloamrun::TileChar(TypeAt(5, 2)), '5');
+        // A door in the east wall, stairs behind it.
+        PickTile(Gloamrun::TileDoorV);
+        ClickCell(10, 5);
+        PickTile(Gloamrun::TileStairsE);
+        ClickCell(11, 5);
+        EXPECT_EQ(Gloamrun::TileChar(TypeAt(10, 4)), 'e');
+
+        // Objects from the palette, one click each.
+        PickObject(OBJECT_PLAYER);
+        ClickCell(4, 5);
+        PickObject(OBJECT_TORCH);
+        ClickCell(6, 3);
+        ASSERT_EQ(editor->World.Objects.size(), 2u);
+
+        // The check names the door nothing opens; F5 asks first.
+        Key(kF5);
+        ASSERT_EQ(editor->Question, CGSEdit::ASK_PLAY_ANYWAY);
+        EXPECT_TRUE(DrawsText("Door at tile 10,5 cannot be opened"));
+        Letter('n');
+
+        PickObject(OBJECT_KEY);
+        ClickCell(8, 6);
+        EXPECT_EQ(editor->World.Objects.size(), 3u);
+        Undo(layout);
+        EXPECT_EQ(editor->World.Objects.size(), 2u);
+        Redo(layout);
+        ASSERT_EQ(editor->World.Objects.size(), 3u);
+        EXPECT_TRUE(Gloamrun::CheckLevel(editor->World).empty());
+
+        // F5 plays the level as it is, from its player start; Escape comes back.
+        const size_t undoSteps = editor->UndoSteps.size();
+        Key(kF5);
+        ASSERT_EQ(rig->TopName(), "GSGame");
+        auto* game = rig->TopAs<CGSGame>();
+        ASSERT_NE(game->Player, nullptr);
+        EXPECT_EQ(game->Player->X, 4 * 40 + 20);
+        EXPECT_EQ(game->World.Width, 30);
+        rig->Tap(kEscape);
+        ASSERT_EQ(rig->TopName(), "GSEdit");
+        EXPECT_EQ(rig->TopAs<CGSEdit>(), editor);
+        EXPECT_EQ(editor->World.Objects.size(), 3u);
+        EXPECT_EQ(editor->UndoSteps.size(), undoSteps);
+        EXPECT_TRUE(editor->Dirty);
+
+        // Saved without a question (the check is clean), then played by name.
+        Key(0x1F, 0x13, false, true); // Ctrl+S
+        EXPECT_EQ(editor->Question, CGSEdit::ASK_NONE);
+        EXPECT_FALSE(editor->Dirty);
+        ASSERT_TRUE(std::filesystem::exists(folder / "program" / "data" / (name + ".dat")));
+    }
+
+    // "/level:NAME" plays it directly.
+    rig->app.SetCommandLine("gloamrun /level:hallGerman");
+    rig->app.ParseCommandLine();
+    std::unique_ptr<IGameState> named(rig->app.NamedLevelState());
+    ASSERT_NE(named, nullptr);
+    auto* game = dynamic_cast<CGSGame*>(named.get());
+    ASSERT_NE(game, nullptr);
+    game->Init();
+    ASSERT_NE(game->Player, nullptr);
+    EXPECT_EQ(game->World.Width, 30);
+    EXPECT_EQ(game->NamedLevel, "hallGerman");
 }
 
 TEST_F(EditorTest, EscapeReturnsToTheMainMenu)
 {
-    rig.Tap(kEscape);
-    EXPECT_EQ(rig.TopName(), "GSMenu");
-    EXPECT_EQ(rig.Depth(), 1u);
-    EXPECT_FALSE(rig.app.IsQuitting());
+    rig->Tap(kEscape);
+    EXPECT_EQ(rig->TopName(), "GSMenu");
+    EXPECT_EQ(rig->Depth(), 1u);
+    EXPECT_FALSE(rig->app.IsQuitting());
 }

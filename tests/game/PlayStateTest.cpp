@@ -595,7 +595,7 @@ TEST_F(PlayState, EscapeOpensTheOptionsOverTheFrozenGame)
     EXPECT_EQ(game->Player->Y, 89);
 }
 
-TEST_F(PlayState, LevelsWithoutAPlayerWaitForARestart)
+TEST_F(PlayState, LevelsWithoutAPlayerStartAreRefusedWithAMessage)
 {
     MapBuilder map = Map();
     map.Save("level1");
@@ -607,18 +607,32 @@ TEST_F(PlayState, LevelsWithoutAPlayerWaitForARestart)
     EXPECT_EQ(game->Player, nullptr);
     EXPECT_EQ(game->Lamp, nullptr);
     EXPECT_EQ(game->Sceptre, nullptr);
+    EXPECT_TRUE(game->NoPlayerStart);
+    // One message says why; the game does not run meanwhile.
+    ASSERT_EQ(game->Messages.size(), 1u);
+    std::string said;
+    for (const std::string& line : game->Messages.front().Lines)
+        said += line + " ";
+    EXPECT_NE(said.find("no player start"), std::string::npos) << said;
     PressRaw(kKeyL); // no lamp to dim
-    EXPECT_EQ(game->Fuel, 0);
     rig.Steps(5);
-    Press(BINDING_ACTION); // restarts the same level, again without a player
-    EXPECT_EQ(game->LevelNumber, 2);
-    EXPECT_EQ(game->Player, nullptr);
-
-    // A missing file behaves alike.
-    std::filesystem::remove(rig.folder + "/data/level2.dat");
+    EXPECT_EQ(game->Fuel, 0);
+    // Read, it leaves for the menu.
     Press(BINDING_ACTION);
+    EXPECT_EQ(rig.TopName(), "GSMenu");
+}
+
+TEST_F(PlayState, AMissingLevelIsRefusedLikeOneWithoutAPlayer)
+{
+    MapBuilder map = Map();
+    map.Save("level1");
+    Start();
+    DismissMessages();
+    PressRaw(kKeyN); // level2 does not exist
     EXPECT_EQ(game->Player, nullptr);
-    rig.Frame();
+    ASSERT_EQ(game->Messages.size(), 1u);
+    Press(BINDING_ACTION);
+    EXPECT_EQ(rig.TopName(), "GSMenu");
 }
 
 TEST_F(PlayState, PositionsNearTheIntegerLimitLoadPlayAndDraw)

@@ -548,6 +548,18 @@ TEST_F(InputTest, SdlEventsThroughTheMessagePump)
     pump();
     listener.Take();
 
+    // Ctrl with a letter types its control character for the letter the layout puts
+    // there (the level editor's Ctrl+Z is 26 wherever Z is); no other character.
+    ASSERT_TRUE(Platform::SimulateKey(window, 29, true, Platform::MK_CONTROL));
+    pump();
+    ASSERT_TRUE(Platform::SimulateKey(window, 29, false));
+    pump();
+    std::vector<uint16_t> typed;
+    for (const tInputEvent& e : listener.Take())
+        if (e.Kind == INPUT_CHAR)
+            typed.push_back(e.Character());
+    EXPECT_EQ(typed, std::vector<uint16_t>{26});
+
     ASSERT_TRUE(Platform::SimulateText(window, "h\xC3\xA9"));
     ASSERT_TRUE(Platform::SimulateMouseMove(window, 33, 44));
     ASSERT_TRUE(Platform::SimulateWheel(window, -1));

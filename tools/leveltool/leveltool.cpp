@@ -2,6 +2,11 @@
 //
 //   leveltool dump FILE        prints the level FILE as text
 //   leveltool build TEXT OUT   writes the level file OUT from the text file TEXT
+//   leveltool check FILE       prints what keeps the level (a level file, or a
+//                              text when the name ends in ".txt") from being
+//                              played, one line per problem "FILE: problem";
+//                              exits 1 when there is one, so a script can check
+//                              a folder of levels
 //
 // The text (see src/game/LevelText.h for the full description):
 //
@@ -29,6 +34,7 @@
 // a usage error exits with 2.
 #include "core/Log.h"
 #include "game/Level.h"
+#include "game/LevelCheck.h"
 #include "game/LevelText.h"
 #include "io/ByteBuffer.h"
 #include "io/FileStream.h"
@@ -101,10 +107,47 @@ int Build(const std::string& textPath, const std::string& outPath)
     return 0;
 }
 
+int Check(const std::string& path)
+{
+    Level level;
+    const bool text = path.size() > 4 && path.compare(path.size() - 4, 4, ".txt") == 0;
+    if (text)
+    {
+        std::string source;
+        std::string error;
+        if (!Brellik::IO::ReadFileBytes(path, source))
+        {
+            std::fprintf(stderr, "leveltool: cannot open %s\n", path.c_str());
+            return 1;
+        }
+        if (!Gloamrun::LevelFromText(source, level, error))
+        {
+            std::fprintf(stderr, "leveltool: %s: %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    else
+    {
+        Brellik::IO::FileStream file;
+        if (!file.Open(path, IIOStream::OpenRead))
+        {
+            std::fprintf(stderr, "leveltool: cannot open %s\n", path.c_str());
+            return 1;
+        }
+        level.Read(file);
+        PrintLevelLog();
+    }
+    const std::vector<std::string> problems = Gloamrun::CheckLevel(level);
+    for (const std::string& problem : problems)
+        std::printf("%s: %s\n", path.c_str(), problem.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: leveltool dump FILE\n"
-                         "       leveltool build TEXT OUT\n");
+                         "       leveltool build TEXT OUT\n"
+                         "       leveltool check FILE\n");
     return 2;
 }
 } // namespace
@@ -117,5 +160,7 @@ int main(int argc, char** argv)
         return Dump(a[2]);
     if (a.size() == 4 && a[1] == "build")
         return Build(a[2], a[3]);
+    if (a.size() == 3 && a[1] == "check")
+        return Check(a[2]);
     return Usage();
 }

@@ -77,6 +77,12 @@ void TranslateKey(const SDL_KeyboardEvent& key)
         lParam |= 1u << 31;
     uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     Post(window, message, vk, static_cast<LPARAM>(static_cast<int32_t>(lParam)));
+    // Ctrl with a letter types its control character (Ctrl+Z 26), as on Windows, for
+    // the letter the keyboard layout puts on that key: SDL has no text for it.
+    const SDL_Keycode letter = key.keysym.sym;
+    if (down && !alt && (key.keysym.mod & KMOD_CTRL) != 0 && letter >= SDLK_a && letter <= SDLK_z)
+        Post(window, WM_CHAR, static_cast<WPARAM>(letter - SDLK_a + 1),
+             static_cast<LPARAM>(static_cast<int32_t>(lParam)));
 }
 
 void TranslateText(const SDL_TextInputEvent& text)
@@ -269,7 +275,6 @@ uint32_t WindowIdOf(WindowHandle window)
     return native ? SDL_GetWindowID(native) : 0;
 }
 } // namespace
-
 
 bool PeekMessage(tMsg& msg, bool remove)
 {
