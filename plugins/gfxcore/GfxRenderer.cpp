@@ -5,7 +5,7 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
-#include "framework/interfaces/PluginExport.h"
+#include "interfaces/PluginExport.h"
 #include "graphics/ImageFormatManager.h"
 #include "io/AppPath.h"
 #include "platform/Window.h"

@@ -20,7 +20,7 @@
 // and nothing in it makes the settings before it damaged.
 #pragma once
 
-#include "framework/interfaces/KeyBindings.h"
+#include "interfaces/KeyBindings.h"
 
 #include <cstdint>
 #include <functional>

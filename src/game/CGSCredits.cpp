@@ -3,7 +3,7 @@
 #include "assets/FrameLookups.h"
 #include "core/Environment.h"
 #include "framework/CXFrameApp.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "game/CGSDone.h"
 #include "io/Database.h"
 

@@ -1,7 +1,7 @@
 #include "game/CGSDone.h"
 
 #include "assets/FrameLookups.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "framework/CXFrameApp.h"
 #include "framework/GameStateManager.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "game/GameObject.h"
 #include "game/LevelCheck.h"
 #include "game/MenuList.h"

@@ -12,7 +12,7 @@
 
 #include "core/EventListener.h"
 #include "framework/GUIGameState.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 #include "game/Level.h"
 #include "gui/ComponentEvent.h"
 

@@ -2,9 +2,9 @@
 
 #include "assets/FrameLookups.h"
 #include "core/Environment.h"
-#include "framework/interfaces/KeyBindings.h"
-#include "framework/interfaces/XRenderer.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/KeyBindings.h"
+#include "interfaces/XRenderer.h"
+#include "interfaces/XSound.h"
 #include "game/Controllers.h"
 #include "game/GameObject.h"
 #include "game/MenuList.h"

@@ -3,7 +3,7 @@
 #include "assets/FrameLookups.h"
 #include "core/EventQueue.h"
 #include "framework/GameStateManager.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "game/CGSEdit.h"
 
 namespace

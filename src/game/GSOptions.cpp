@@ -3,9 +3,9 @@
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "framework/CXFrameApp.h"
-#include "framework/interfaces/XMusic.h"
-#include "framework/interfaces/XRenderer.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XMusic.h"
+#include "interfaces/XRenderer.h"
+#include "interfaces/XSound.h"
 #include "gui/GUIComponent.h"
 #include "text/TextFormat.h"
 

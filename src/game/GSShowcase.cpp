@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "framework/CXFrameApp.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 #include "game/MenuList.h"
 #include "gui/GUIButton.h"
 #include "gui/GUIComponentDisplayer.h"

@@ -1,6 +1,6 @@
 #include "gui/GUIEdit.h"
 
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "platform/Clipboard.h"
 #include "text/NumberText.h"
