@@ -5,12 +5,11 @@
 
 #include "core/Environment.h"
 #include "core/EventQueue.h"
+#include "framework/CXFrameAppShared.h"
 #include "graphics/ImageFormatManager.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "interfaces/XRenderer.h"
 #include "platform/Window.h"
-
-#include "framework/CXFrameAppShared.h"
 
 namespace Brellik::Gamebase
 {

@@ -4,6 +4,7 @@
 #include "assets/DataFileAssets.h"
 #include "core/EventQueue.h"
 #include "core/Log.h"
+#include "framework/CXFrameAppShared.h"
 #include "graphics/ImageData.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "interfaces/XInput.h"
@@ -12,8 +13,6 @@
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-
-#include "framework/CXFrameAppShared.h"
 
 #include <cstdlib>
 #include <cstring>

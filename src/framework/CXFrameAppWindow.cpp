@@ -3,14 +3,13 @@
 
 #include "assets/DataFileAssets.h"
 #include "core/Log.h"
+#include "framework/CXFrameAppShared.h"
 #include "graphics/ImageData.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "interfaces/XInput.h"
 #include "interfaces/XRenderer.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-
-#include "framework/CXFrameAppShared.h"
 
 #include <cstdlib>
 #include <cstring>
