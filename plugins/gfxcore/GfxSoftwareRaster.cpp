@@ -22,7 +22,8 @@ namespace
 // pixel (16.16 fixed point per channel, in the order of a pixel's bytes: b g r a).
 // With `exact` each channel is t * m / 255 rounded down instead, as SDL tints a copy.
 // The colour stays within 0..255, so the products fit 16-bit lanes; four pixels go
-// at a time where SSE2 is there. Returns the smallest alpha written.
+// at a time where SSE2 is there. Returns the alpha bytes written ANDed together: 0xFF
+// only when every pixel written is opaque.
 template <bool Exact = false>
 uint32_t ModulateRow(const uint32_t* texels, uint32_t* out, int count, const int32_t start[4],
                      const int32_t step[4])
