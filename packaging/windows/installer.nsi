@@ -59,6 +59,11 @@ Section "Gloamrun"
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
+  ; The marker tells the game that an installer put this folder here: the editor
+  ; and screenshots then write to the per-user folder, which an uninstall keeps.
+  FileOpen $0 "$INSTDIR\packaged" w
+  FileWrite $0 "Installed by the Gloamrun installer; levels and screenshots are saved per user.$\r$\n"
+  FileClose $0
   CreateShortcut "$SMPROGRAMS\Gloamrun.lnk" "$INSTDIR\gloamrun.exe" "" "$INSTDIR\gloamrun.exe" 0 \
     SW_SHOWNORMAL "" "Gloamrun - Lightless Keld"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Gloamrun"
@@ -76,6 +81,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\Gloamrun.lnk"
   !include "${FILES}"
+  Delete "$INSTDIR\packaged"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
