@@ -343,6 +343,23 @@ TEST_F(EditorTest, PaintStrokeIsOneUndoStepAndWallsChooseTheirPieces)
     Redo(kGerman);
     EXPECT_EQ(Gloamrun::TileChar(TypeAt(6, 5)), 'e');
 
+    // A stroke faster than a cell per frame leaves no gaps.
+    PickTile(Gloamrun::TileWater);
+    Input().Buttons = 1;
+    for (auto [x, y] : {std::pair{1, 10}, {8, 12}, {8, 10}})
+    {
+        Input().MouseXPos = x * 40 + 20;
+        Input().MouseYPos = y * 40 + 20;
+        rig->Frame();
+    }
+    Input().Buttons = 0;
+    rig->Frame();
+    for (auto [x, y] : {std::pair{1, 10}, {2, 10}, {4, 11}, {5, 11}, {7, 12}, {8, 12}, {8, 11}, {8, 10}})
+        EXPECT_EQ(TypeAt(x, y), Gloamrun::TileWater) << x << "," << y;
+    EXPECT_EQ(TypeAt(3, 12), Gloamrun::TileBlack);
+    Undo(kUS);
+    EXPECT_EQ(TypeAt(4, 11), Gloamrun::TileBlack);
+
     // A right click picks the cell's tile up.
     ClickCell(3, 2, 2);
     EXPECT_EQ(editor->CurrentTile, Gloamrun::TileWallShaped1 + 5);
@@ -452,6 +469,30 @@ TEST_F(EditorTest, AClickPlacesOneObjectAndADragMovesIt)
     rig->Frame(0.5f);
     Input().Release(kUp);
     EXPECT_FLOAT_EQ(editor->World.CameraY, -150.0f);
+}
+
+// Under load a click can go down and up between two frames: the input events still
+// tell the editor, which paints (or picks from the palette) where it happened.
+TEST_F(EditorTest, AClickShorterThanAFrameCounts)
+{
+    auto quickClick = [&](int x, int y)
+    {
+        Input().SendEvent(tInputEvent::Mouse(INPUT_MOUSE_MOVE, x, y, 1));
+        Input().SendEvent(tInputEvent::Mouse(INPUT_MOUSE_MOVE, x, y, 0));
+        Input().MouseXPos = 500;
+        Input().MouseYPos = 500;
+        rig->Frame();
+    };
+    quickClick(3 * 40 + 20, 4 * 40 + 20);
+    EXPECT_EQ(TypeAt(3, 4), Gloamrun::TileWallShaped16);
+    EXPECT_EQ(TypeAt(12, 12), Gloamrun::TileBlack) << "not where the mouse is now";
+    EXPECT_EQ(editor->UndoSteps.size(), 1u);
+    // On the palette: the key becomes the object to place.
+    const int tileRows = (Gloamrun::TileKindCount + CGSEdit::PaletteColumns - 1) / CGSEdit::PaletteColumns;
+    quickClick(800 - CGSEdit::PaletteWidth + 4 + 3 * CGSEdit::PaletteCell + 16,
+               CGSEdit::TopBarHeight + 20 + tileRows * CGSEdit::PaletteCell + 20 + 16);
+    EXPECT_EQ(editor->Mode, CGSEdit::MODE_OBJECT);
+    EXPECT_EQ(editor->CurrentObject, OBJECT_KEY);
 }
 
 TEST_F(EditorTest, HeldArrowsNeitherWalkThePlayerNorStartFootsteps)
