@@ -98,7 +98,7 @@ const char* const kEnglish[] = {
     "L  light preview on / off",
     "Ctrl+Z  undo;  Ctrl+Y or Ctrl+Shift+Z  redo",
     "F2 or Ctrl+S  save (the check runs first);  Shift+F2  save under a new name",
-    "F4  load the level again (drops unsaved edits)",
+    "F4  load the level again (asks before dropping unsaved edits)",
     "F5  test-play from the player start (Escape comes back)",
     "F8  revert to the shipped level (removes your copy)",
     "Ctrl+N  new level;  Ctrl+O  open a level from a list",
@@ -483,9 +483,12 @@ void CGSEdit::RunPending()
         ChangeState("GSMenu");
         break;
     case PENDING_LOAD:
+    {
+        const bool again = PendingName == EditedName;
         LoadLevel(PendingName);
-        SetStatus((TextFormat(Text(TEXT_OPENED)) % PendingName).Str());
+        SetStatus((TextFormat(Text(again ? TEXT_RELOADED : TEXT_OPENED)) % PendingName).Str());
         break;
+    }
     case PENDING_NEW:
         NewLevel(PendingName, PendingWidth, PendingHeight);
         SetStatus((TextFormat(Text(TEXT_NEW_LEVEL)) % PendingName % World.Width % World.Height).Str());
@@ -1149,11 +1152,9 @@ void CGSEdit::Update(float elapsedSeconds)
         else
             RequestSave();
     }
+    // Loading again drops the edits: asked first, as any switch is.
     if (input->WasRawKeyPressed(kKeyF4))
-    {
-        LoadLevel(EditedName);
-        SetStatus((TextFormat(Text(TEXT_RELOADED)) % EditedName).Str());
-    }
+        RequestLoad(EditedName);
     if (input->WasRawKeyPressed(kKeyF5))
     {
         EndEdit();

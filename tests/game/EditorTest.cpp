@@ -13,6 +13,8 @@
 #include "game/PlayTestSupport.h"
 #include "game/TileCatalogue.h"
 #include "io/AppPath.h"
+#include "text/XML.h"
+#include "text/XMLElement.h"
 
 #include "common/DataHome.h"
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -570,10 +573,13 @@ TEST_F(EditorTest, SaveChecksFirstAndNamesTheFileWritten)
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(DrawsText("Saved " + (folder / "program").string() + "/data/level1.dat"));
 
-    // What the game loads is what was saved; F4 drops later changes.
+    // What the game loads is what was saved; F4 drops later changes, asking first.
     ClickCell(6, 6);
     rig->Tap(kF4);
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_UNSAVED);
+    Letter('d');
     EXPECT_EQ(TypeAt(6, 6), Gloamrun::TileBlack);
+    EXPECT_TRUE(DrawsText("Loaded level1 again"));
     Level played;
     ASSERT_TRUE(played.Load("level1"));
     EXPECT_EQ(played.Tile(4, 4).Type, Gloamrun::TileWallShaped16);
@@ -769,4 +775,31 @@ TEST_F(EditorTest, EscapeReturnsToTheMainMenu)
     EXPECT_EQ(rig->TopName(), "GSMenu");
     EXPECT_EQ(rig->Depth(), 1u);
     EXPECT_FALSE(rig->app.IsQuitting());
+}
+
+// The text database's "Editor" table says in English what the editor has built in,
+// entry for entry, and has a German text for each.
+TEST(EditorTexts, TheTextTableMatchesTheBuiltInEnglishAndHasGerman)
+{
+    std::ifstream file(std::string(VANTOR_TEST_DATA) + "/../../content-src/Vesk.texts.xml", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string data = text.str();
+    Brellik::Strings::XML xml;
+    ASSERT_TRUE(xml.LoadFromMemory(data.data(), data.size()));
+    Brellik::Strings::XMLElement* database = xml.FindElement("Database");
+    ASSERT_NE(database, nullptr);
+    std::map<std::string, std::vector<std::string>> sets;
+    for (const auto& table : database->Children())
+        if (table->GetName() == "Table" && table->GetAttribute("Name") == "Editor")
+            for (const auto& set : table->Children())
+                for (const auto& entry : set->Children())
+                    sets[set->GetAttribute("Id")].push_back(entry->GetAttribute("Text"));
+    ASSERT_EQ(sets["0"].size(), static_cast<size_t>(CGSEdit::TEXT_COUNT));
+    ASSERT_EQ(sets["1"].size(), static_cast<size_t>(CGSEdit::TEXT_COUNT));
+    for (int32_t id = 0; id < CGSEdit::TEXT_COUNT; ++id)
+    {
+        EXPECT_EQ(sets["0"][id], CGSEdit::Text(id)) << id;
+        EXPECT_FALSE(sets["1"][id].empty()) << id;
+    }
 }
