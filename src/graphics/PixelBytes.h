@@ -1,10 +1,7 @@
-// Little-endian pixel values of 2, 3 and 4 bytes as they lie in image rows, and the
-// zeroed pixel block an image and its conversions allocate.
+// Little-endian pixel values of 2, 3 and 4 bytes as they lie in image rows.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <new>
 
 namespace Brellik::Graphic::PixelBytes
 {
@@ -31,12 +28,5 @@ inline void Write32(uint8_t* p, uint32_t v)
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);
     p[3] = uint8_t(v >> 24);
-}
-// Null for size 0 or when memory runs out.
-inline uint8_t* AllocZeroed(size_t size)
-{
-    if (size == 0)
-        return nullptr;
-    return new (std::nothrow) uint8_t[size]();
 }
 } // namespace Brellik::Graphic::PixelBytes

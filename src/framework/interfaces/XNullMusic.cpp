@@ -1,4 +1,4 @@
-#include "interfaces/XNullMusic.h"
+#include "framework/interfaces/XNullMusic.h"
 
 XNullMusic& XNullMusic::Instance()
 {

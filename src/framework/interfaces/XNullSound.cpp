@@ -1,4 +1,4 @@
-#include "interfaces/XNullSound.h"
+#include "framework/interfaces/XNullSound.h"
 
 XNullSound& XNullSound::Instance()
 {

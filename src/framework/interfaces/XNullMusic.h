@@ -3,7 +3,7 @@
 // never registered as a service.
 #pragma once
 
-#include "interfaces/XMusic.h"
+#include "framework/interfaces/XMusic.h"
 
 class XNullMusic final : public XMusic
 {

@@ -3,7 +3,7 @@
 // never registered as a service.
 #pragma once
 
-#include "interfaces/XSound.h"
+#include "framework/interfaces/XSound.h"
 
 class XNullSound final : public XSound
 {
