@@ -4,7 +4,7 @@
 //
 // GfxCore.so is taken from the program folder next to this program's (../game/).
 #include "framework/PluginLoader.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFormatManager.h"
 #include "io/AppPath.h"

@@ -13,7 +13,7 @@ set(floors
   io
   text
   graphics
-  framework/interfaces
+  interfaces
   assets
   gui
   framework
@@ -26,7 +26,7 @@ endif()
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 
 # The floor number of a path relative to src/ (the longest matching folder wins,
-# so framework/interfaces/X.h is not taken for framework); -1 when none fits.
+# should a floor ever sit inside another's folder); -1 when none fits.
 function(floor_of relative out)
   get_filename_component(folder "${relative}" DIRECTORY)
   if(folder STREQUAL "")

@@ -2,6 +2,9 @@
 # come from the CMake packages of the cross-built libraries (cmake/windeps.sh) and
 # get the target names the native build takes from pkg-config.
 
+# Version information, icons and manifests are compiled by windres.
+enable_language(RC)
+
 # SDL must not replace main() with its own; our programs start as they are.
 add_compile_definitions(SDL_MAIN_HANDLED _WIN32_WINNT=0x0601)
 
@@ -57,3 +60,45 @@ macro(vantor_windows_gtest)
     endif()
   endforeach()
 endmacro()
+
+# Version information on every binary of ours; programs also get the manifest
+# (per-monitor DPI awareness, UTF-8 as the ANSI code page, the Windows versions
+# they were tried on) and the game its icon, drawn by the host's artgen.
+function(vantor_windows_resources target description)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  set(rc_dir ${CMAKE_BINARY_DIR}/resources)
+  set(VANTOR_RC_NAME ${target})
+  set(VANTOR_RC_DESCRIPTION "${description}")
+  set(VANTOR_RC_EXTRA "")
+  set(depends)
+  if(type STREQUAL "EXECUTABLE")
+    set(VANTOR_RC_FILETYPE VFT_APP)
+    set(VANTOR_RC_FILE ${target}.exe)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/program.manifest.in ${rc_dir}/${target}.manifest @ONLY)
+    string(APPEND VANTOR_RC_EXTRA "1 24 \"${rc_dir}/${target}.manifest\"\n")
+    list(APPEND depends ${rc_dir}/${target}.manifest)
+    if(ARGN STREQUAL "ICON")
+      set(icon ${rc_dir}/gloamrun.ico)
+      if(NOT TARGET windows_icon)
+        add_custom_command(OUTPUT ${icon}
+          COMMAND ${CMAKE_COMMAND} -E make_directory ${rc_dir}
+          COMMAND ${VANTOR_HOST_TOOLS}/artgen ico ${icon}
+          DEPENDS ${VANTOR_HOST_TOOLS}/artgen
+          COMMENT "Drawing the program's icon")
+        add_custom_target(windows_icon DEPENDS ${icon})
+      endif()
+      add_dependencies(${target} windows_icon)
+      string(APPEND VANTOR_RC_EXTRA "1 ICON \"${icon}\"\n")
+      list(APPEND depends ${icon})
+    endif()
+  else()
+    set(VANTOR_RC_FILETYPE VFT_DLL)
+    set(VANTOR_RC_FILE ${target}.dll)
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/version.rc.in ${rc_dir}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${rc_dir}/${target}.rc)
+  set_source_files_properties(${rc_dir}/${target}.rc PROPERTIES OBJECT_DEPENDS "${depends}")
+endfunction()

@@ -12,7 +12,7 @@
 //   bit 7     a short frame: one fixed step instead of three
 #include "core/EventQueue.h"
 #include "core/Log.h"
-#include "framework/interfaces/KeyBindings.h"
+#include "interfaces/KeyBindings.h"
 #include "game/CGSGame.h"
 #include "game/GameStateRig.h"
 #include "io/AppPath.h"

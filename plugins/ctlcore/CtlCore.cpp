@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "core/SubclassManager.h"
 #include "framework/LocalRegistry.h"
-#include "framework/interfaces/PluginExport.h"
+#include "interfaces/PluginExport.h"
 #include "platform/Window.h"
 
 using namespace CtlCoreKeys;

@@ -22,7 +22,7 @@
 
 #include "Gamepads.h"
 #include "KeyCodes.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 
 #include <bitset>
 

@@ -3,7 +3,7 @@
 // one set of buttons (the INPUT_PAD_* codes of XInput.h, less INPUT_PAD_A).
 #pragma once
 
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 
 #include <bitset>
 #include <vector>

@@ -3,7 +3,7 @@
 // instead of stretching the unscaled glyphs, so large titles stay sharp.
 #pragma once
 
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/RenderTypes.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -22,7 +22,7 @@
 #include "GfxTexture.h"
 
 #include "core/Service.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 // instead, and drawing a section of it goes through its tiles.
 #pragma once
 
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/RenderTypes.h"
 
 #include <SDL.h>
 

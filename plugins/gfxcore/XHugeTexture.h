@@ -3,8 +3,8 @@
 // the device's largest texture (screen backgrounds on small devices).
 #pragma once
 
-#include "framework/interfaces/RenderTypes.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/RenderTypes.h"
+#include "interfaces/XRenderer.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
-#include "framework/interfaces/PluginExport.h"
+#include "interfaces/PluginExport.h"
 #include "io/AppPath.h"
 
 #include <cstring>

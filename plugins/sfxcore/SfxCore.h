@@ -8,7 +8,7 @@
 #pragma once
 
 #include "SoundSample.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XSound.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "../sfxcore/MixerDevice.h"
 #include "core/Log.h"
-#include "framework/interfaces/PluginExport.h"
+#include "interfaces/PluginExport.h"
 #include "io/AppPath.h"
 
 namespace

@@ -4,7 +4,7 @@
 // streamed from there, so a file that goes away while playing does no harm.
 #pragma once
 
-#include "framework/interfaces/XMusic.h"
+#include "interfaces/XMusic.h"
 
 #include <cstdint>
 #include <string>

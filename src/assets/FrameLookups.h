@@ -9,7 +9,7 @@
 #pragma once
 
 #include "assets/Animation.h"
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/RenderTypes.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 //   font = objects.Font(font); objects.Rebind(section);
 #pragma once
 
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/RenderTypes.h"
 
 #include <map>
 #include <set>

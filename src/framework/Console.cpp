@@ -1,8 +1,8 @@
 #include "framework/Console.h"
 
 #include "framework/LocalRegistry.h"
-#include "framework/interfaces/XInput.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XInput.h"
+#include "interfaces/XRenderer.h"
 
 #include <cstdarg>
 #include <cstdio>

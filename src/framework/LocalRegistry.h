@@ -3,7 +3,7 @@
 // Keys are compared bytewise and case-sensitively; values are kept in key order.
 #pragma once
 
-#include "framework/interfaces/XRegistry.h"
+#include "interfaces/XRegistry.h"
 
 #include <cstdint>
 #include <map>

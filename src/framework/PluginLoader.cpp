@@ -5,13 +5,13 @@
 #include "core/Environment.h"
 #include "core/Log.h"
 #include "framework/CXFrameApp.h"
-#include "framework/interfaces/PluginExport.h"
-#include "framework/interfaces/XInput.h"
-#include "framework/interfaces/XMusic.h"
-#include "framework/interfaces/XNullMusic.h"
-#include "framework/interfaces/XNullSound.h"
-#include "framework/interfaces/XRenderer.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/PluginExport.h"
+#include "interfaces/XInput.h"
+#include "interfaces/XMusic.h"
+#include "interfaces/XNullMusic.h"
+#include "interfaces/XNullSound.h"
+#include "interfaces/XRenderer.h"
+#include "interfaces/XSound.h"
 #include "graphics/ImageData.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "platform/MessageBox.h"
@@ -130,8 +130,7 @@ XSound* Framework::LoadSound(const char* libraryName)
         }
         if (sound)
         {
-            // The plug-in has said why (a missing device is its one warning).
-            LogInfo("Framework::LoadSound %s did not initialise", libraryName);
+            LogWarning("Framework::LoadSound %s did not initialise", libraryName);
             sound->Release();
         }
         FreePluginLibrary(m_hSoundLibrary);
@@ -165,8 +164,7 @@ XMusic* Framework::LoadMusic(const char* libraryName)
                 SendFrameEvent(*this, FrameMusicChanged);
                 return music;
             }
-            // The plug-in has said why (a missing device is its one warning).
-            LogInfo("Framework::LoadMusic %s did not initialise", libraryName);
+            LogWarning("Framework::LoadMusic %s did not initialise", libraryName);
             environment.RemoveService("Music");
             music->Release();
         }

@@ -1,8 +1,7 @@
 #include "game/CGSDone.h"
 
 #include "assets/FrameLookups.h"
-#include "framework/interfaces/XRenderer.h"
-#include "game/GameText.h"
+#include "interfaces/XRenderer.h"
 
 namespace
 {
@@ -15,7 +14,7 @@ StateClassRegistration<CGSDone> g_RegisterDone("GSDone");
 void InitBackToMenu(MenuList& menu)
 {
     menu.Items.clear();
-    menu.Items.push_back(tMenuItem{Gloamrun::Text(Gloamrun::TextId::BackToMenu)});
+    menu.Items.push_back(tMenuItem{"Back to Menu"});
     menu.Selection = 0;
     menu.Chosen = false;
 }
@@ -28,9 +27,6 @@ void UpdateBackToMenu(GUIGameState& state, MenuList& menu, float elapsedSeconds)
         state.ChangeState("GSMenu");
         return;
     }
-    // In the language chosen now.
-    if (menu.Items.size() == 1)
-        menu.Items[0].Text = Gloamrun::Text(Gloamrun::TextId::BackToMenu);
     menu.Update(elapsedSeconds);
     if (menu.Chosen)
         state.ChangeState("GSMenu");
@@ -50,7 +46,7 @@ void CGSDone::Display(XRenderer& renderer)
 {
     XFont* font = XFrameApp::Font("GUI");
     renderer.SetDrawMode(6);
-    renderer.DrawText(font, 40, 40, Gloamrun::Text(Gloamrun::TextId::DoneTitle).c_str(), kGrey, 0);
-    renderer.DrawText(font, 50, 70, Gloamrun::Text(Gloamrun::TextId::DoneThanks).c_str(), kWhite, 0);
+    renderer.DrawText(font, 40, 40, "That's it for the preview", kGrey, 0);
+    renderer.DrawText(font, 50, 70, "Thanks for playing!", kWhite, 0);
     Menu.Display(renderer, MenuOffset);
 }

@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "framework/CXFrameApp.h"
 #include "framework/GameStateManager.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "game/GameObject.h"
 #include "game/LevelCheck.h"
 #include "game/MenuList.h"
@@ -67,8 +67,8 @@ constexpr int kMouseRight = 2;
 constexpr int32_t kObjectTypes = 12;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kSelectionColor = 0xFF00FF00;
-constexpr uint32_t kBarColor = 0xE0141018;
-constexpr uint32_t kPanelColor = 0xF01A1620;
+constexpr uint32_t kBarColor = 0xFF141018;
+constexpr uint32_t kPanelColor = 0xFF1A1620;
 constexpr uint32_t kFrameColor = 0xFF8C5FBE;
 constexpr uint32_t kTextColor = 0xFFE8DCC8;
 constexpr uint32_t kDimText = 0xFF9C92A4;
@@ -98,7 +98,7 @@ const char* const kEnglish[] = {
     "L  light preview on / off",
     "Ctrl+Z  undo;  Ctrl+Y or Ctrl+Shift+Z  redo",
     "F2 or Ctrl+S  save (the check runs first);  Shift+F2  save under a new name",
-    "F4  load the level again (drops unsaved edits)",
+    "F4  load the level again (asks before dropping unsaved edits)",
     "F5  test-play from the player start (Escape comes back)",
     "F8  revert to the shipped level (removes your copy)",
     "Ctrl+N  new level;  Ctrl+O  open a level from a list",
@@ -217,6 +217,16 @@ bool CGSEdit::tCharSink::ProcessEvent(const tInputEvent& event)
 {
     if (event.Kind == INPUT_CHAR)
         Chars.push_back(event.Character());
+    else if (event.Kind == INPUT_MOUSE_MOVE)
+    {
+        if ((event.Data & kMouseLeft) && !(Buttons & kMouseLeft) && !LeftPressed)
+        {
+            LeftPressed = true;
+            PressX = event.X;
+            PressY = event.Y;
+        }
+        Buttons = event.Data;
+    }
     return false; // others (the GUI) see it too
 }
 
@@ -473,9 +483,12 @@ void CGSEdit::RunPending()
         ChangeState("GSMenu");
         break;
     case PENDING_LOAD:
+    {
+        const bool again = PendingName == EditedName;
         LoadLevel(PendingName);
-        SetStatus((TextFormat(Text(TEXT_OPENED)) % PendingName).Str());
+        SetStatus((TextFormat(Text(again ? TEXT_RELOADED : TEXT_OPENED)) % PendingName).Str());
         break;
+    }
     case PENDING_NEW:
         NewLevel(PendingName, PendingWidth, PendingHeight);
         SetStatus((TextFormat(Text(TEXT_NEW_LEVEL)) % PendingName % World.Width % World.Height).Str());
@@ -765,9 +778,10 @@ bool CGSEdit::TypedChar(uint16_t c, bool ctrl, bool shift)
 
 void CGSEdit::UpdateDialogs(XInput& input, const std::vector<uint16_t>& chars)
 {
-    const int mouseX = input.MouseX();
-    const int mouseY = input.MouseY();
-    const bool click = (input.MouseButtons() & kMouseLeft) && !(m_PreviousButtons & kMouseLeft);
+    // A click shorter than a frame counts where it happened.
+    const bool click = m_Click;
+    const int mouseX = m_ClickX;
+    const int mouseY = m_ClickY;
     const bool enter = input.WasRawKeyPressed(kKeyReturn) || input.WasRawKeyPressed(kKeyPadEnter);
     const bool escape = WasEscapePressed(input, true);
 
@@ -933,13 +947,10 @@ bool CGSEdit::PaletteAt(int x, int y, int32_t& mode, int32_t& type) const
     return false;
 }
 
-void CGSEdit::UpdateMouse(XInput& input)
+void CGSEdit::UpdateMouse(int mouseX, int mouseY, int buttons, int previousButtons)
 {
-    const int mouseX = input.MouseX();
-    const int mouseY = input.MouseY();
-    const int buttons = input.MouseButtons();
-    const bool pressed = (buttons & kMouseLeft) && !(m_PreviousButtons & kMouseLeft);
-    const bool released = !(buttons & kMouseLeft) && (m_PreviousButtons & kMouseLeft);
+    const bool pressed = (buttons & kMouseLeft) && !(previousButtons & kMouseLeft);
+    const bool released = !(buttons & kMouseLeft) && (previousButtons & kMouseLeft);
 
     if (released && m_Stroke)
     {
@@ -1006,10 +1017,40 @@ void CGSEdit::UpdateMouse(XInput& input)
         {
             BeginEdit();
             m_Stroke = true;
+            m_LastCellX = cellX;
+            m_LastCellY = cellY;
         }
-        // Outside the grid there is nothing to paint or pick.
-        if ((buttons & kMouseLeft) && m_Stroke && inside && World.Tile(cellX, cellY).Type != CurrentTile)
-            PaintTile(World, cellX, cellY, CurrentTile);
+        // A fast stroke leaves no gaps: every cell on the line from the last frame's
+        // cell is painted. Outside the grid there is nothing to paint.
+        if ((buttons & kMouseLeft) && m_Stroke)
+        {
+            const int32_t dx = std::abs(cellX - m_LastCellX);
+            const int32_t dy = -std::abs(cellY - m_LastCellY);
+            const int32_t sx = m_LastCellX < cellX ? 1 : -1;
+            const int32_t sy = m_LastCellY < cellY ? 1 : -1;
+            int32_t x = m_LastCellX, y = m_LastCellY, error = dx + dy;
+            while (true)
+            {
+                if (x >= 0 && y >= 0 && x < World.Width && y < World.Height &&
+                    World.Tile(x, y).Type != CurrentTile)
+                    PaintTile(World, x, y, CurrentTile);
+                if (x == cellX && y == cellY)
+                    break;
+                const int32_t twice = 2 * error;
+                if (twice >= dy)
+                {
+                    error += dy;
+                    x += sx;
+                }
+                if (twice <= dx)
+                {
+                    error += dx;
+                    y += sy;
+                }
+            }
+            m_LastCellX = cellX;
+            m_LastCellY = cellY;
+        }
         if ((buttons & kMouseRight) && inside)
             CurrentTile = World.Tile(cellX, cellY).Type;
     }
@@ -1019,6 +1060,10 @@ void CGSEdit::Update(float elapsedSeconds)
 {
     std::vector<uint16_t> chars;
     chars.swap(CharSink.Chars);
+    const bool leftPressed = CharSink.LeftPressed;
+    const int pressX = CharSink.PressX;
+    const int pressY = CharSink.PressY;
+    CharSink.LeftPressed = false;
     // Under the test-play the editor waits as it was.
     if (!IsTopState())
         return;
@@ -1033,6 +1078,9 @@ void CGSEdit::Update(float elapsedSeconds)
         return;
     World.UpdateObjects(0.0f);
 
+    m_Click = leftPressed || ((input->MouseButtons() & kMouseLeft) && !(m_PreviousButtons & kMouseLeft));
+    m_ClickX = leftPressed ? pressX : input->MouseX();
+    m_ClickY = leftPressed ? pressY : input->MouseY();
     if (Question != ASK_NONE || ShowOpenList || Prompt != PROMPT_NONE || ShowHelp)
     {
         UpdateDialogs(*input, chars);
@@ -1104,11 +1152,9 @@ void CGSEdit::Update(float elapsedSeconds)
         else
             RequestSave();
     }
+    // Loading again drops the edits: asked first, as any switch is.
     if (input->WasRawKeyPressed(kKeyF4))
-    {
-        LoadLevel(EditedName);
-        SetStatus((TextFormat(Text(TEXT_RELOADED)) % EditedName).Str());
-    }
+        RequestLoad(EditedName);
     if (input->WasRawKeyPressed(kKeyF5))
     {
         EndEdit();
@@ -1166,8 +1212,17 @@ void CGSEdit::Update(float elapsedSeconds)
         }
     }
 
-    UpdateMouse(*input);
-    m_PreviousButtons = input->MouseButtons();
+    const int buttons = input->MouseButtons();
+    if (leftPressed && !(m_PreviousButtons & kMouseLeft))
+    {
+        // The press where it happened (a click may even be over already), then the
+        // mouse as it is now.
+        UpdateMouse(pressX, pressY, kMouseLeft, 0);
+        UpdateMouse(input->MouseX(), input->MouseY(), buttons, kMouseLeft);
+    }
+    else
+        UpdateMouse(input->MouseX(), input->MouseY(), buttons, m_PreviousButtons);
+    m_PreviousButtons = buttons;
 }
 
 // ---- drawing -------------------------------------------------------------------
@@ -1177,10 +1232,11 @@ void CGSEdit::DrawPalette(XRenderer& renderer, int mouseX, int mouseY)
     XFont* font = XFrameApp::Font("Small");
     const int panelLeft = kScreenWidth - PaletteWidth;
     const int left = panelLeft + 4;
-    renderer.SetDrawMode(6);
+    renderer.SetDrawMode(2);
     renderer.FillRect(panelLeft, TopBarHeight, PaletteWidth, kScreenHeight - TopBarHeight - BottomBarHeight,
                       kPanelColor, 0, 0, 0, 0);
     renderer.DrawLine(panelLeft, TopBarHeight, panelLeft, kScreenHeight - BottomBarHeight, kFrameColor);
+    renderer.SetDrawMode(6);
 
     const int tilesTop = TopBarHeight + 20;
     const int tileRows = (Gloamrun::TileKindCount + PaletteColumns - 1) / PaletteColumns;

@@ -12,7 +12,7 @@
 
 #include "core/EventListener.h"
 #include "framework/GUIGameState.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 #include "game/Level.h"
 #include "gui/ComponentEvent.h"
 
@@ -188,11 +188,16 @@ public:
     // Removes the per-user copy of this level (asks first) and loads the shipped one.
     void RequestRevert();
 
-    // Typed characters, collected from the input interface between frames.
+    // Typed characters, collected from the input interface between frames, and the
+    // left button's presses: a click shorter than a frame still counts.
     struct tCharSink : EventListener<tInputEvent>
     {
         bool ProcessEvent(const tInputEvent& event) override;
         std::vector<uint16_t> Chars;
+        bool LeftPressed = false; // went down since the last frame
+        int PressX = 0;           // where
+        int PressY = 0;
+        int Buttons = 0; // as the last event had them
     };
 
     Level World;
@@ -242,7 +247,8 @@ private:
     bool TypedChar(uint16_t c, bool ctrl, bool shift);
     void StepType(int delta);
     void ChangeExtra(int32_t GameObject::*field, int delta);
-    void UpdateMouse(XInput& input);
+    // The mouse at a point with those buttons, the previous frame's buttons given.
+    void UpdateMouse(int mouseX, int mouseY, int buttons, int previousButtons);
     void UpdateDialogs(XInput& input, const std::vector<uint16_t>& chars);
     // Palette hit: the tile or object type under the point, or -1.
     bool PaletteAt(int x, int y, int32_t& mode, int32_t& type) const;
@@ -254,6 +260,11 @@ private:
     bool m_HaveBefore = false;
     tSnapshot m_Before; // the level before the running edit
     int m_PreviousButtons = 0;
+    bool m_Click = false; // the left button went down since the last frame, at:
+    int m_ClickX = 0;
+    int m_ClickY = 0;
+    int32_t m_LastCellX = 0; // the stroke's cell in the last frame
+    int32_t m_LastCellY = 0;
     int32_t m_GrabX = 0; // selection position minus mouse at the drag's start
     int32_t m_GrabY = 0;
     XInput* m_Input = nullptr; // where CharSink listens; not owned

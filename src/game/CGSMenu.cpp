@@ -3,11 +3,8 @@
 #include "assets/FrameLookups.h"
 #include "core/EventQueue.h"
 #include "framework/GameStateManager.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "game/CGSEdit.h"
-#include "game/GameText.h"
-#include "game/Vesk.h"
-#include "text/TextFormat.h"
 
 namespace
 {
@@ -23,70 +20,9 @@ constexpr float kTitleScale = 4.0f;
 constexpr uint32_t kHintColor = 0xFFB0A8B8;
 } // namespace
 
-using Gloamrun::Text;
-using Gloamrun::TextId;
-
-void CGSMenu::BuildItems()
-{
-    Gloamrun::tProgress progress;
-    if (Vesk* app = Vesk::Instance())
-        progress = app->Progress;
-    std::vector<tCommand> commands;
-    if (progress.ContinueLevel() != 0)
-        commands.push_back(CMD_CONTINUE);
-    commands.push_back(CMD_START);
-    if (progress.Finished)
-    {
-        commands.push_back(CMD_LEVEL2);
-        commands.push_back(CMD_LEVEL3);
-    }
-    commands.insert(commands.end(), {CMD_OPTIONS, CMD_CREDITS, CMD_QUIT});
-
-    if (commands != Commands)
-    {
-        Commands = commands;
-        Menu.Items.assign(Commands.size(), tMenuItem{});
-        Menu.Selection = 0;
-    }
-    for (size_t i = 0; i < Commands.size(); ++i)
-    {
-        std::string& text = Menu.Items[i].Text;
-        switch (Commands[i])
-        {
-        case CMD_CONTINUE:
-            text = (TextFormat(Text(TextId::MenuContinue)) %
-                    (TextFormat(Text(TextId::MenuLevel)) % progress.ContinueLevel() %
-                     Gloamrun::LevelName(progress.ContinueLevel()))
-                        .Str())
-                       .Str();
-            break;
-        case CMD_START:
-            text = Text(TextId::MenuStart);
-            break;
-        case CMD_LEVEL2:
-        case CMD_LEVEL3:
-        {
-            const int level = Commands[i] == CMD_LEVEL2 ? 2 : 3;
-            text = (TextFormat(Text(TextId::MenuLevel)) % level % Gloamrun::LevelName(level)).Str();
-            break;
-        }
-        case CMD_OPTIONS:
-            text = Text(TextId::MenuOptions);
-            break;
-        case CMD_CREDITS:
-            text = Text(TextId::MenuCredits);
-            break;
-        case CMD_QUIT:
-            text = Text(TextId::MenuQuit);
-            break;
-        }
-    }
-}
-
 void CGSMenu::Init()
 {
-    Commands.clear();
-    BuildItems();
+    Menu.Items = {{"Start Game"}, {"Options"}, {"Credits"}, {"Quit"}};
     // A missing title level leaves an empty background; the menu still works.
     Background.Load("title");
     Background.FullBright = false;
@@ -124,46 +60,27 @@ void CGSMenu::Update(float elapsedSeconds)
         }
     }
 
-    // The language may have changed under the options.
-    BuildItems();
     Menu.Update(elapsedSeconds);
     if (!Menu.Chosen)
         return;
-    Menu.Chosen = false;
-    if (Menu.Selection >= 0 && Menu.Selection < static_cast<int32_t>(Commands.size()))
-        Run(Commands[Menu.Selection]);
-}
-
-void CGSMenu::Run(tCommand command)
-{
-    switch (command)
+    switch (Menu.Selection)
     {
-    case CMD_CONTINUE:
-    {
-        const Vesk* app = Vesk::Instance();
-        const int level = app ? app->Progress.ContinueLevel() : 0;
-        ChangeState(level > 1 ? (TextFormat("GSGame(Level=level%1%)") % level).Str() : std::string("GSGame"));
-        break;
-    }
-    case CMD_START:
+    case ITEM_START:
         ChangeState("GSGame");
         break;
-    case CMD_LEVEL2:
-        ChangeState("GSGame(Level=level2)");
-        break;
-    case CMD_LEVEL3:
-        ChangeState("GSGame(Level=level3)");
-        break;
-    case CMD_OPTIONS:
+    case ITEM_OPTIONS:
         PushState("GSOptions", {}, &Queue());
         break;
-    case CMD_CREDITS:
+    case ITEM_CREDITS:
         ChangeState("GSCredits");
         break;
-    case CMD_QUIT:
+    case ITEM_QUIT:
         Queue().PostEvent("App.ShutDown", 0, 0, 0, 0);
         break;
+    default:
+        break;
     }
+    Menu.Chosen = false;
 }
 
 void CGSMenu::Display(XRenderer& renderer)
@@ -179,10 +96,8 @@ void CGSMenu::Display(XRenderer& renderer)
         int X;
         int Y;
     };
-    const std::string title1 = Text(TextId::Title1);
-    const std::string title2 = Text(TextId::Title2);
-    const tWord words[] = {{title1.c_str(), 190, 70}, {title2.c_str(), 320, 210}};
-    for (const tWord& word : words)
+    static constexpr tWord kWords[] = {{"Lightless", 190, 70}, {"Keld", 320, 210}};
+    for (const tWord& word : kWords)
     {
         renderer.DrawTextScaled(font, word.X + 2, word.Y + 2, word.Text, kTitleScale, kTitleScale,
                                 kTitleShadow, 0, 0, 0, 0);

@@ -2,9 +2,9 @@
 
 #include "assets/FrameLookups.h"
 #include "core/Environment.h"
-#include "framework/interfaces/KeyBindings.h"
-#include "framework/interfaces/XInput.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/KeyBindings.h"
+#include "interfaces/XInput.h"
+#include "interfaces/XSound.h"
 #include "game/GameObject.h"
 #include "game/Level.h"
 #include "game/MenuList.h"

@@ -4,7 +4,7 @@
 #include "assets/XAsset.h"
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "game/Controllers.h"
 #include "game/Level.h"
 

@@ -2,8 +2,8 @@
 
 #include "assets/FrameLookups.h"
 #include "core/Environment.h"
-#include "framework/interfaces/XRenderer.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XRenderer.h"
+#include "interfaces/XSound.h"
 #include "game/GameObject.h"
 #include "game/TileCatalogue.h"
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "framework/TileLayer2D.h"
-#include "framework/interfaces/Geometry.h"
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/Geometry.h"
+#include "interfaces/RenderTypes.h"
 
 #include <cstdint>
 #include <functional>

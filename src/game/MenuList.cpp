@@ -3,8 +3,8 @@
 #include "assets/FrameLookups.h"
 #include "core/Environment.h"
 #include "framework/CXFrameApp.h"
-#include "framework/interfaces/KeyBindings.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/KeyBindings.h"
+#include "interfaces/XRenderer.h"
 
 #include <algorithm>
 

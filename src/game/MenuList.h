@@ -6,7 +6,7 @@
 // one of the five actions, and what a gamepad does beside the bindings.
 #pragma once
 
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // at start (BuildTileCatalogue) after the assets exist, and read process-wide.
 #pragma once
 
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/RenderTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/WrapText.h"
 
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/RenderTypes.h"
 
 #include <algorithm>
 

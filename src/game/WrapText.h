@@ -1,7 +1,7 @@
 // Line breaking of message texts for the play state's message boxes.
 #pragma once
 
-#include "framework/interfaces/Geometry.h"
+#include "interfaces/Geometry.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,10 @@
-// Little-endian pixel values of 2, 3 and 4 bytes as they lie in image rows.
+// Little-endian pixel values of 2, 3 and 4 bytes as they lie in image rows, and the
+// zeroed pixel block an image and its conversions allocate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Brellik::Graphic::PixelBytes
 {
@@ -28,5 +31,12 @@ inline void Write32(uint8_t* p, uint32_t v)
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);
     p[3] = uint8_t(v >> 24);
+}
+// Null for size 0 or when memory runs out.
+inline uint8_t* AllocZeroed(size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    return new (std::nothrow) uint8_t[size]();
 }
 } // namespace Brellik::Graphic::PixelBytes

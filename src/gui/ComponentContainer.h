@@ -12,7 +12,7 @@
 
 #include "core/EventListener.h"
 #include "core/EventProducer.h"
-#include "framework/interfaces/Geometry.h"
+#include "interfaces/Geometry.h"
 #include "gui/ComponentEvent.h"
 
 #include <cstdint>

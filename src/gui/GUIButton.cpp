@@ -1,6 +1,6 @@
 #include "gui/GUIButton.h"
 
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "platform/SystemColors.h"
 #include "text/NumberText.h"

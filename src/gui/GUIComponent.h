@@ -6,7 +6,7 @@
 // attribute names, custom section names and the default colour table.
 #pragma once
 
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/RenderTypes.h"
 #include "gui/Component.h"
 
 #include <cstdint>

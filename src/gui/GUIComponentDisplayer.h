@@ -11,8 +11,8 @@
 #include "core/EventListener.h"
 #include "core/RenderFrame.h"
 #include "core/Service.h"
-#include "framework/interfaces/RenderTypes.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/RenderTypes.h"
+#include "interfaces/XInput.h"
 #include "gui/ComponentContainer.h"
 #include "gui/GUIComponent.h"
 

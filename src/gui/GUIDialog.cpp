@@ -1,6 +1,6 @@
 #include "gui/GUIDialog.h"
 
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "text/NumberText.h"
 #include "text/XMLElement.h"

@@ -1,7 +1,7 @@
 #include "gui/GUIListBox.h"
 
 #include "assets/RendererObjectMap.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "text/NumberText.h"
 #include "text/XMLElement.h"

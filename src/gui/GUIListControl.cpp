@@ -1,7 +1,7 @@
 #include "gui/GUIListControl.h"
 
 #include "assets/RendererObjectMap.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "io/Database.h"
 #include "text/NumberText.h"

@@ -3,7 +3,7 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "core/Log.h"
-#include "framework/interfaces/XRegistry.h"
+#include "interfaces/XRegistry.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "gui/GUIWidgetSupport.h"
 #include "io/Database.h"

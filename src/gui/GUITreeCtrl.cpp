@@ -1,7 +1,7 @@
 #include "gui/GUITreeCtrl.h"
 
 #include "assets/RendererObjectMap.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "gui/GUIComponent.h"
 #include "text/NumberText.h"

@@ -1,6 +1,6 @@
 #include "gui/GUIWidgetSupport.h"
 
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "platform/Clock.h"
 #include "platform/SystemColors.h"

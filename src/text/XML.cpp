@@ -474,7 +474,7 @@ bool XML::CheckAttributes() const
     {
         if (tokens[t].equals == std::string_view::npos)
         {
-            LogError("no param set (kein '=') ");
+            LogError("no param set (no '=')");
             return false;
         }
     }

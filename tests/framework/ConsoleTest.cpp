@@ -4,7 +4,7 @@
 
 #include "framework/LocalRegistry.h"
 #include "framework/RecordingRenderer.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The plug-in interfaces as the frame uses them: the silent sound and music, a
 // sound plug-in found through its service part, and input events reaching a listener.
 #include "core/Environment.h"
-#include "framework/interfaces/XInput.h"
-#include "framework/interfaces/XNullMusic.h"
-#include "framework/interfaces/XNullSound.h"
+#include "interfaces/XInput.h"
+#include "interfaces/XNullMusic.h"
+#include "interfaces/XNullSound.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // null, and sound and music libraries whose initialisation fails or succeeds.
 #include "core/Environment.h"
 #include "framework/CXFrameApp.h"
-#include "framework/interfaces/XMusic.h"
-#include "framework/interfaces/XNullMusic.h"
-#include "framework/interfaces/XNullSound.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XMusic.h"
+#include "interfaces/XNullMusic.h"
+#include "interfaces/XNullSound.h"
+#include "interfaces/XSound.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 
@@ -26,9 +26,9 @@ namespace
 {
 // One source, several libraries: PLUGIN_KIND picks what GetInterface offers.
 constexpr const char* kPluginSource = R"(
-#include "framework/interfaces/PluginExport.h"
-#include "framework/interfaces/XMusic.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/PluginExport.h"
+#include "interfaces/XMusic.h"
+#include "interfaces/XSound.h"
 
 static int releases = 0;
 extern "C" VANTOR_PLUGIN_EXPORT int ReleaseCount() { return releases; }

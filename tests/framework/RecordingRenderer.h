@@ -3,7 +3,7 @@
 // what was drawn and in which order. Textures it creates are owned by it.
 #pragma once
 
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "graphics/ImageData.h"
 
 #include <cstdio>

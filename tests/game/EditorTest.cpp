@@ -13,6 +13,8 @@
 #include "game/PlayTestSupport.h"
 #include "game/TileCatalogue.h"
 #include "io/AppPath.h"
+#include "text/XML.h"
+#include "text/XMLElement.h"
 
 #include "common/DataHome.h"
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -343,6 +346,23 @@ TEST_F(EditorTest, PaintStrokeIsOneUndoStepAndWallsChooseTheirPieces)
     Redo(kGerman);
     EXPECT_EQ(Gloamrun::TileChar(TypeAt(6, 5)), 'e');
 
+    // A stroke faster than a cell per frame leaves no gaps.
+    PickTile(Gloamrun::TileWater);
+    Input().Buttons = 1;
+    for (auto [x, y] : {std::pair{1, 10}, {8, 12}, {8, 10}})
+    {
+        Input().MouseXPos = x * 40 + 20;
+        Input().MouseYPos = y * 40 + 20;
+        rig->Frame();
+    }
+    Input().Buttons = 0;
+    rig->Frame();
+    for (auto [x, y] : {std::pair{1, 10}, {2, 10}, {4, 11}, {5, 11}, {7, 12}, {8, 12}, {8, 11}, {8, 10}})
+        EXPECT_EQ(TypeAt(x, y), Gloamrun::TileWater) << x << "," << y;
+    EXPECT_EQ(TypeAt(3, 12), Gloamrun::TileBlack);
+    Undo(kUS);
+    EXPECT_EQ(TypeAt(4, 11), Gloamrun::TileBlack);
+
     // A right click picks the cell's tile up.
     ClickCell(3, 2, 2);
     EXPECT_EQ(editor->CurrentTile, Gloamrun::TileWallShaped1 + 5);
@@ -454,6 +474,30 @@ TEST_F(EditorTest, AClickPlacesOneObjectAndADragMovesIt)
     EXPECT_FLOAT_EQ(editor->World.CameraY, -150.0f);
 }
 
+// Under load a click can go down and up between two frames: the input events still
+// tell the editor, which paints (or picks from the palette) where it happened.
+TEST_F(EditorTest, AClickShorterThanAFrameCounts)
+{
+    auto quickClick = [&](int x, int y)
+    {
+        Input().SendEvent(tInputEvent::Mouse(INPUT_MOUSE_MOVE, x, y, 1));
+        Input().SendEvent(tInputEvent::Mouse(INPUT_MOUSE_MOVE, x, y, 0));
+        Input().MouseXPos = 500;
+        Input().MouseYPos = 500;
+        rig->Frame();
+    };
+    quickClick(3 * 40 + 20, 4 * 40 + 20);
+    EXPECT_EQ(TypeAt(3, 4), Gloamrun::TileWallShaped16);
+    EXPECT_EQ(TypeAt(12, 12), Gloamrun::TileBlack) << "not where the mouse is now";
+    EXPECT_EQ(editor->UndoSteps.size(), 1u);
+    // On the palette: the key becomes the object to place.
+    const int tileRows = (Gloamrun::TileKindCount + CGSEdit::PaletteColumns - 1) / CGSEdit::PaletteColumns;
+    quickClick(800 - CGSEdit::PaletteWidth + 4 + 3 * CGSEdit::PaletteCell + 16,
+               CGSEdit::TopBarHeight + 20 + tileRows * CGSEdit::PaletteCell + 20 + 16);
+    EXPECT_EQ(editor->Mode, CGSEdit::MODE_OBJECT);
+    EXPECT_EQ(editor->CurrentObject, OBJECT_KEY);
+}
+
 TEST_F(EditorTest, HeldArrowsNeitherWalkThePlayerNorStartFootsteps)
 {
     RecordingSound sound(&rig->assets.assets);
@@ -529,10 +573,13 @@ TEST_F(EditorTest, SaveChecksFirstAndNamesTheFileWritten)
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(DrawsText("Saved " + (folder / "program").string() + "/data/level1.dat"));
 
-    // What the game loads is what was saved; F4 drops later changes.
+    // What the game loads is what was saved; F4 drops later changes, asking first.
     ClickCell(6, 6);
     rig->Tap(kF4);
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_UNSAVED);
+    Letter('d');
     EXPECT_EQ(TypeAt(6, 6), Gloamrun::TileBlack);
+    EXPECT_TRUE(DrawsText("Loaded level1 again"));
     Level played;
     ASSERT_TRUE(played.Load("level1"));
     EXPECT_EQ(played.Tile(4, 4).Type, Gloamrun::TileWallShaped16);
@@ -728,4 +775,31 @@ TEST_F(EditorTest, EscapeReturnsToTheMainMenu)
     EXPECT_EQ(rig->TopName(), "GSMenu");
     EXPECT_EQ(rig->Depth(), 1u);
     EXPECT_FALSE(rig->app.IsQuitting());
+}
+
+// The text database's "Editor" table says in English what the editor has built in,
+// entry for entry, and has a German text for each.
+TEST(EditorTexts, TheTextTableMatchesTheBuiltInEnglishAndHasGerman)
+{
+    std::ifstream file(std::string(VANTOR_TEST_DATA) + "/../../content-src/Vesk.texts.xml", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string data = text.str();
+    Brellik::Strings::XML xml;
+    ASSERT_TRUE(xml.LoadFromMemory(data.data(), data.size()));
+    Brellik::Strings::XMLElement* database = xml.FindElement("Database");
+    ASSERT_NE(database, nullptr);
+    std::map<std::string, std::vector<std::string>> sets;
+    for (const auto& table : database->Children())
+        if (table->GetName() == "Table" && table->GetAttribute("Name") == "Editor")
+            for (const auto& set : table->Children())
+                for (const auto& entry : set->Children())
+                    sets[set->GetAttribute("Id")].push_back(entry->GetAttribute("Text"));
+    ASSERT_EQ(sets["0"].size(), static_cast<size_t>(CGSEdit::TEXT_COUNT));
+    ASSERT_EQ(sets["1"].size(), static_cast<size_t>(CGSEdit::TEXT_COUNT));
+    for (int32_t id = 0; id < CGSEdit::TEXT_COUNT; ++id)
+    {
+        EXPECT_EQ(sets["0"][id], CGSEdit::Text(id)) << id;
+        EXPECT_FALSE(sets["1"][id].empty()) << id;
+    }
 }

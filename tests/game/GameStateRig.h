@@ -14,8 +14,8 @@
 #include "core/EventQueue.h"
 #include "framework/IGameState.h"
 #include "framework/RecordingRenderer.h"
-#include "framework/interfaces/XMusic.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XMusic.h"
+#include "interfaces/XSound.h"
 #include "game/RecordingSound.h"
 #include "game/ScriptedInput.h"
 #include "game/Vesk.h"
@@ -148,8 +148,6 @@ public:
         m_pSound = nullptr;
         m_pMusic = nullptr;
     }
-    // Another sound interface in the frame (not owned; UnplugAudio before it goes).
-    void PlugSound(XSound* sound) { m_pSound = sound; }
 
     RecordingRenderer renderer;
     VolumeSound sound;

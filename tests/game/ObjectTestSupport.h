@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/RecordingRenderer.h"
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/RenderTypes.h"
 #include "game/GameObject.h"
 #include "game/Level.h"
 #include "game/RecordingSound.h"

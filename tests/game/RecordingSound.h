@@ -13,8 +13,8 @@
 #include "assets/XAsset.h"
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
-#include "framework/interfaces/RenderTypes.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/RenderTypes.h"
+#include "interfaces/XSound.h"
 
 #include <cstdio>
 #include <map>

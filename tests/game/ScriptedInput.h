@@ -17,8 +17,8 @@
 
 #include "core/Environment.h"
 #include "framework/CXFrameApp.h"
-#include "framework/interfaces/KeyBindings.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/KeyBindings.h"
+#include "interfaces/XInput.h"
 
 #include <cstdio>
 #include <map>

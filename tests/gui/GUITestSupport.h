@@ -7,7 +7,7 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "framework/RecordingRenderer.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 #include "gui/GUIComponent.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "text/XMLElement.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/PluginLoader.h"
-#include "framework/interfaces/XRenderer.h"
+#include "interfaces/XRenderer.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFormatManager.h"
 #include "platform/DynamicLibrary.h"

@@ -10,7 +10,7 @@
 #include "core/SubclassManager.h"
 #include "framework/CXFrameApp.h"
 #include "framework/LocalRegistry.h"
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
 

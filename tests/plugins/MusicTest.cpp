@@ -5,8 +5,8 @@
 #include "assets/XAssetLoader.h"
 #include "common/LogCapture.h"
 #include "core/Environment.h"
-#include "framework/interfaces/XMusic.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XMusic.h"
+#include "interfaces/XSound.h"
 #include "io/AppPath.h"
 
 #include <gtest/gtest.h>

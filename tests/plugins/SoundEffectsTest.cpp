@@ -5,7 +5,7 @@
 #include "assets/XAssetLoader.h"
 #include "common/LogCapture.h"
 #include "core/Environment.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XSound.h"
 #include "io/AppPath.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "SoundTestSupport.h"
 #include "core/Environment.h"
 #include "framework/CXFrameApp.h"
-#include "framework/interfaces/XMusic.h"
-#include "framework/interfaces/XNullMusic.h"
-#include "framework/interfaces/XNullSound.h"
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XMusic.h"
+#include "interfaces/XNullMusic.h"
+#include "interfaces/XNullSound.h"
+#include "interfaces/XSound.h"
 
 #include <gtest/gtest.h>
 

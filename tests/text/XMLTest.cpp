@@ -268,7 +268,7 @@ TEST(XML, FailureMessages)
     };
     const Case cases[] = {
         {"<a></b>", "mismatching closed tag! (a != b)"},
-        {"<a x></a>", "no param set (kein '=') "},
+        {"<a x></a>", "no param set (no '=')"},
         {"<a x=\"1></a>", "Parse error - no closing '\"'"},
         {"<a <b></a>", "Parse Error: Tag not closed a "},
         {"<a/>", "TempTag Content is not empty"},

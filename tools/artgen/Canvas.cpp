@@ -291,7 +291,7 @@ uint8_t ToByte(float v)
 }
 } // namespace
 
-bool Canvas::WritePng(const std::string& path) const
+std::vector<uint8_t> Canvas::EncodePng() const
 {
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<size_t>(height) * (width * 4 + 1));
@@ -338,7 +338,12 @@ bool Canvas::WritePng(const std::string& path) const
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", z);
     PutChunk(file, "IEND", {});
+    return file;
+}
 
+bool Canvas::WritePng(const std::string& path) const
+{
+    const std::vector<uint8_t> file = EncodePng();
     if (!Brellik::IO::WriteFileBytes(path, file.data(), file.size()))
     {
         std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());

@@ -58,6 +58,7 @@ public:
     // Quarter turns clockwise (1..3) and mirrors, for the orientations of a tile.
     Canvas Rotated(int quarterTurns) const;
 
+    std::vector<uint8_t> EncodePng() const;
     bool WritePng(const std::string& path) const;
 
 private:

@@ -12,6 +12,7 @@
 //   artgen sprites OUT.png [PREFIX [SCALE]]
 //                           object pictures, frames and GUI pieces enlarged
 //   artgen icon SIZE OUT.png
+//   artgen ico OUT.ico       the same icon at 16 to 256 pixels in one Windows icon file
 //                           the program's icon (the portal) on a square of SIZE pixels
 //
 // The output depends on nothing but this code; the generated files are kept in
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -529,6 +531,43 @@ int SpriteSheet(const std::string& path, const std::string& prefix, int k)
     }
     return sheet.WritePng(path) ? 0 : 1;
 }
+// A Windows icon file: a directory of images, each stored as a PNG (read by every
+// Windows since Vista). Sizes of 256 are written as 0 in the one-byte fields.
+int WriteIco(const std::string& path)
+{
+    static const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+    const size_t count = std::size(sizes);
+    std::vector<std::vector<uint8_t>> images;
+    for (int size : sizes)
+        images.push_back(Portal(0, 8, size).EncodePng());
+    std::vector<uint8_t> file;
+    auto put16 = [&file](uint32_t v) { file.push_back(uint8_t(v)); file.push_back(uint8_t(v >> 8)); };
+    auto put32 = [&put16](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    put16(0); // reserved
+    put16(1); // type: icon
+    put16(static_cast<uint32_t>(count));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        file.push_back(static_cast<uint8_t>(sizes[i] & 0xFF)); // width, 0 for 256
+        file.push_back(static_cast<uint8_t>(sizes[i] & 0xFF)); // height
+        file.push_back(0);                                     // no palette
+        file.push_back(0);                                     // reserved
+        put16(1);                                              // colour planes
+        put16(32);                                             // bits per pixel
+        put32(static_cast<uint32_t>(images[i].size()));
+        put32(offset);
+        offset += static_cast<uint32_t>(images[i].size());
+    }
+    for (const auto& image : images)
+        file.insert(file.end(), image.begin(), image.end());
+    if (!Brellik::IO::WriteFileBytes(path, file.data(), file.size()))
+    {
+        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -546,16 +585,19 @@ int main(int argc, char** argv)
         }
         return Portal(0, 8, size).WritePng(a[3]) ? 0 : 1;
     }
+    if (n == 3 && a[1] == "ico")
+        return WriteIco(a[2]);
     if (n >= 3 && n <= 5 && a[1] == "sprites")
         return SpriteSheet(a[2], n > 3 ? a[3] : "", n > 4 ? std::atoi(a[4].c_str()) : 4);
     if (n == 4 && a[1] == "level")
         return LevelPicture(a[2], a[3]);
     if (n == 3 && a[1] == "preview")
         return Preview(a[2]);
-    if (n >= 2 && a[1] != "preview" && a[1] != "level" && a[1] != "sprites" && a[1] != "icon")
+    if (n >= 2 && a[1] != "preview" && a[1] != "level" && a[1] != "sprites" && a[1] != "icon" &&
+        a[1] != "ico")
         return Generate(a[1], std::vector<std::string>(a.begin() + 2, a.end()));
     std::fprintf(stderr, "usage: artgen CONTENT [GUI-DESCRIPTION.xml...] | artgen preview OUT.png | "
                          "artgen level LEVEL.txt OUT.png | artgen sprites OUT.png [PREFIX [SCALE]] | "
-                         "artgen icon SIZE OUT.png\n");
+                         "artgen icon SIZE OUT.png | artgen ico OUT.ico\n");
     return 2;
 }

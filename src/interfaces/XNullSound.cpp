@@ -1,4 +1,4 @@
-#include "framework/interfaces/XNullSound.h"
+#include "interfaces/XNullSound.h"
 
 XNullSound& XNullSound::Instance()
 {

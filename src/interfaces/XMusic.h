@@ -1,8 +1,8 @@
 // The music plug-in interface. Supplied by the music library (TuneCore) and
-// registered as the service "Music"; XNullMusic (framework/interfaces/XNullMusic.h) stands in
+// registered as the service "Music"; XNullMusic (interfaces/XNullMusic.h) stands in
 // when no library can be used.
 //
-// Ownership: the object belongs to its library (see framework/interfaces/PluginExport.h); the
+// Ownership: the object belongs to its library (see interfaces/PluginExport.h); the
 // frame calls Release before freeing the library.
 #pragma once
 

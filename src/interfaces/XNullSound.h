@@ -3,7 +3,7 @@
 // never registered as a service.
 #pragma once
 
-#include "framework/interfaces/XSound.h"
+#include "interfaces/XSound.h"
 
 class XNullSound final : public XSound
 {

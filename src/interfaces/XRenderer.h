@@ -5,15 +5,15 @@
 // `extern "C" void* GetInterface()` returns it as an XRenderer* (converted to void*
 // from exactly that type). The frame calls Release before it frees the library and
 // never uses the pointer afterwards. Textures and fonts it hands out are described
-// in framework/interfaces/RenderTypes.h.
+// in interfaces/RenderTypes.h.
 //
 // Colours are 32-bit ARGB (0xFFFFFFFF is the neutral tint). Coordinates are window
 // pixels. The order of the operations is part of the contract with the plug-ins:
 // add new ones at the end only.
 #pragma once
 
-#include "framework/interfaces/Geometry.h"
-#include "framework/interfaces/RenderTypes.h"
+#include "interfaces/Geometry.h"
+#include "interfaces/RenderTypes.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The sound effects plug-in interface. Supplied by the sound library (SfxCore);
-// its Service base is registered as "Sound". XNullSound (framework/interfaces/XNullSound.h)
+// its Service base is registered as "Sound". XNullSound (interfaces/XNullSound.h)
 // stands in when no library can be used.
 //
-// Ownership: the object belongs to its library (see framework/interfaces/PluginExport.h); the
+// Ownership: the object belongs to its library (see interfaces/PluginExport.h); the
 // frame calls Release before freeing the library. Sound samples are made by the
 // plug-in from Sound assets and belong to it; callers only pass them back. A null
 // sample is ignored by every operation.

@@ -3,7 +3,7 @@
 // opaque 32-bit values of the input plug-in, stored and written unchanged.
 #pragma once
 
-#include "framework/interfaces/XInput.h"
+#include "interfaces/XInput.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 // never registered as a service.
 #pragma once
 
-#include "framework/interfaces/XMusic.h"
+#include "interfaces/XMusic.h"
 
 class XNullMusic final : public XMusic
 {

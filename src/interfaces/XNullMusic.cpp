@@ -1,4 +1,4 @@
-#include "framework/interfaces/XNullMusic.h"
+#include "interfaces/XNullMusic.h"
 
 XNullMusic& XNullMusic::Instance()
 {

@@ -2,7 +2,7 @@
 // the key bindings, and a stream of input events for the GUI. Supplied by the input
 // library (CtlCore) and registered as the service "Input".
 //
-// Ownership: the object belongs to its library (see framework/interfaces/PluginExport.h); the
+// Ownership: the object belongs to its library (see interfaces/PluginExport.h); the
 // frame calls Release before freeing the library (and also while the console is
 // open, initialising it again afterwards). Listeners attached to its event
 // producer (the GUI displayer) are not owned and must detach before they go.
@@ -13,7 +13,7 @@
 
 #include "core/EventProducer.h"
 #include "core/Service.h"
-#include "framework/interfaces/Geometry.h"
+#include "interfaces/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>
