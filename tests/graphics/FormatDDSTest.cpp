@@ -96,8 +96,14 @@ TEST(FormatDDS, FileReadsAsTheSameBytesFromMemory)
     const Bytes plain = DdsFile(124, 0x41, 0, 32, 0xFF0000, 0xFF000000, 5, 3, pixels);
     const Bytes cut(plain.begin(), plain.end() - 4);
     const Bytes cutHead(plain.begin(), plain.begin() + 60);
+    // Pitches of 2 GiB and of nearly 4 GiB: every row after the first lies past the
+    // end of the file (a 32-bit file position would wrap back into it).
+    Bytes pitch2G = padded, pitch4G = padded;
+    const uint32_t far2G = 0x80000000u, far4G = 0xFFFFFFF0u;
+    std::memcpy(pitch2G.data() + 4 + 16, &far2G, 4);
+    std::memcpy(pitch4G.data() + 4 + 16, &far4G, 4);
     int index = 0;
-    const Bytes* files[] = {&padded, &plain, &cut, &cutHead};
+    const Bytes* files[] = {&padded, &plain, &cut, &cutHead, &pitch2G, &pitch4G};
     for (const Bytes* file : files)
     {
         const std::string path = dir.File("f" + std::to_string(index++) + ".dds");

@@ -124,6 +124,25 @@ TEST(FileStream, SeekingDropsReadAheadExceptForCurrentPositionQuery)
     EXPECT_EQ(closed.GetSize(), 0u);
 }
 
+TEST(FileStream, PositionsPastTwoAndFourGigabytesFindTheEnd)
+{
+    // A 32-bit file position would wrap 4 GiB + 4 to 4, or refuse 2 GiB and keep
+    // reading where it was: an offset from a hostile file must not read real bytes.
+    IoTestFolder temp;
+    FileStream stream(temp.Write("data.bin", "0123456789abcdef"), FileStream::OpenRead);
+    for (const int64_t offset : {int64_t(1) << 31, (int64_t(1) << 32) + 4, (int64_t(1) << 33) + 1})
+    {
+        ASSERT_EQ(stream.Seek(2, 0), 1);
+        EXPECT_EQ(stream.Seek(offset, 0), 1) << offset;
+        EXPECT_EQ(stream.GetPosition(), offset) << offset;
+        EXPECT_EQ(stream.ReadU8(), 0u) << offset;
+        EXPECT_TRUE(stream.IsEnd()) << offset;
+        ASSERT_EQ(stream.Seek(2, 0), 1);
+        EXPECT_EQ(stream.Seek(offset - 2, 1), 1) << offset;
+        EXPECT_EQ(stream.ReadU8(), 0u) << offset;
+    }
+}
+
 TEST(FileStream, WriteAfterReadLandsAtLogicalPosition)
 {
     IoTestFolder temp;

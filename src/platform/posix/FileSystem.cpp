@@ -1,4 +1,8 @@
 // POSIX backend of the file-system calls.
+// 64-bit off_t in 32-bit builds as well: lseek would otherwise wrap a position past
+// 4 GiB to one inside the file (or fail past 2 GiB and leave the old one), and
+// open and fstat refuse files of 2 GiB and more.
+#define _FILE_OFFSET_BITS 64
 #include "platform/FileSystem.h"
 
 #include <cerrno>
@@ -7,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+static_assert(sizeof(off_t) == 8, "file positions need 64 bits");
 
 namespace
 {

@@ -3,6 +3,8 @@
 // followed by the payload; the answer is the handler's result as 8 bytes. The
 // listener reads its peers without blocking, so a sender that stalls costs the
 // listener's owner (the game's frame) nothing.
+// lstat in 32-bit builds fails for files with 64-bit inode numbers without this.
+#define _FILE_OFFSET_BITS 64
 #include "platform/LocalSocket.h"
 
 #include "platform/Backend.h"
