@@ -111,7 +111,9 @@ protected:
         std::string libFolder = std::string(VANTOR_BINARY_DIR) + "/game";
         for (const tPluginBuild& plugin : kPlugins)
         {
-            std::string command = "c++ -std=c++20 -shared -fPIC -o '" + folder + "/" + plugin.Name +
+            // A 32-bit test program loads 32-bit plug-ins only.
+            std::string command = std::string("c++ -std=c++20 -shared -fPIC") + (sizeof(void*) == 4 ? " -m32" : "") +
+                                  " -o '" + folder + "/" + plugin.Name +
                                   ".so' '" + source + "' -I'" + srcRoot +
                                   "' -DPLUGIN_KIND=" + std::to_string(plugin.Kind) +
                                   " -DINIT_RESULT=" + (plugin.InitResult ? "true" : "false") + " -L'" +
