@@ -29,7 +29,8 @@ enum class FileAccess : uint32_t
 };
 
 // Which access other openers keep while the file is open. POSIX has no mandatory
-// sharing, so the POSIX backend treats it as a hint only; Win32 enforces it.
+// sharing, so the POSIX backend treats it as a hint only; Win32 enforces it. A file
+// opened only to read may always be renamed or replaced under its reader.
 enum class FileShare : uint32_t
 {
     Read = 1,
@@ -68,7 +69,8 @@ bool FlushFile(FileHandle file);
 // Removes a file; false when it could not be removed.
 bool DeleteFile(const char* path);
 // Renames `from` to `to` in one step, replacing an existing `to`, and returns once
-// the change is written through: the last step of every atomic save.
+// the change is written through: the last step of every atomic save. While another
+// program holds either file, Win32 keeps trying for about a second.
 bool MoveFileReplace(const char* from, const char* to);
 
 // The error code of the calling thread's last failed call, 0 after a successful one

@@ -2,7 +2,10 @@
 // system's window procedure and message loop, and WM_COPYDATA between windows.
 #ifdef _WIN32
 
+#include "platform/win32/Win32Api.h"
+
 #include "core/Log.h"
+#include "platform/Backend.h"
 #include "platform/CommandLine.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalSocket.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -150,18 +154,71 @@ TEST(Win32Files, MoveFileReplaceSwapsInTheNewFileAndKeepsTheOldOnFailure)
     EXPECT_TRUE(Platform::IsNotFoundError(Platform::LastError()));
     EXPECT_EQ(ReadText(target), "new settings");
 
-    // A target another program holds without sharing deletion is not replaced.
+    // A target another program keeps open for writing all along is not replaced:
+    // the retries end, the old file stays and the error is the system's.
     WriteText(temporary, "newer");
     Platform::FileHandle held =
-        Platform::OpenFile(target.c_str(), Platform::FileAccess::Read, Platform::FileShare::Read,
+        Platform::OpenFile(target.c_str(), Platform::FileAccess::ReadWrite, Platform::FileShare::ReadWrite,
                            Platform::FileCreation::OpenExisting);
     ASSERT_NE(held, Platform::InvalidFile);
     EXPECT_FALSE(Platform::MoveFileReplace(temporary.c_str(), target.c_str()));
+    EXPECT_TRUE(Platform::LastError() == ERROR_ACCESS_DENIED || Platform::LastError() == kSharingViolation)
+        << Platform::LastError();
     Platform::CloseFile(held);
     EXPECT_EQ(ReadText(target), "new settings");
     EXPECT_TRUE(Platform::MoveFileReplace(temporary.c_str(), target.c_str()));
     EXPECT_EQ(ReadText(target), "newer");
     Platform::DeleteFile(target.c_str());
+}
+
+TEST(Win32Files, ReadersDoNotStopTheReplaceOfASavedFile)
+{
+    const std::string target = TempPath("readers.cfg");
+    const std::string temporary = TempPath("readers.cfg.tmp");
+    const std::string kept = TempPath("readers.cfg.bad");
+    Platform::DeleteFile(kept.c_str());
+
+    // A reader of the file being renamed (the damaged settings kept aside) keeps
+    // reading what it opened while the name moves on.
+    WriteText(target, "damaged");
+    Platform::FileHandle reader =
+        Platform::OpenFile(target.c_str(), Platform::FileAccess::Read, Platform::FileShare::Read,
+                           Platform::FileCreation::OpenExisting);
+    ASSERT_NE(reader, Platform::InvalidFile);
+    EXPECT_TRUE(Platform::MoveFileReplace(target.c_str(), kept.c_str())) << Platform::LastError();
+    char buffer[16] = {};
+    uint32_t got = 0;
+    EXPECT_TRUE(Platform::ReadFile(reader, buffer, sizeof(buffer), &got));
+    EXPECT_EQ(std::string(buffer, got), "damaged");
+    Platform::CloseFile(reader);
+    EXPECT_EQ(ReadText(kept), "damaged");
+    EXPECT_EQ(ReadText(target), "<missing>");
+
+    // A reader that holds the target a moment (a scanner, the game's own reader on
+    // another thread) delays the replace instead of failing it.
+    WriteText(target, "old settings");
+    WriteText(temporary, "new settings");
+    for (Platform::FileAccess access : {Platform::FileAccess::Read, Platform::FileAccess::ReadWrite})
+    {
+        SCOPED_TRACE(static_cast<int>(access));
+        Platform::FileHandle held = Platform::OpenFile(target.c_str(), access, Platform::FileShare::ReadWrite,
+                                                       Platform::FileCreation::OpenExisting);
+        ASSERT_NE(held, Platform::InvalidFile);
+        std::thread release(
+            [held]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                Platform::CloseFile(held);
+            });
+        EXPECT_TRUE(Platform::MoveFileReplace(temporary.c_str(), target.c_str())) << Platform::LastError();
+        release.join();
+        EXPECT_EQ(ReadText(target), "new settings");
+        EXPECT_EQ(ReadText(temporary), "<missing>");
+        WriteText(temporary, "new settings");
+    }
+    Platform::DeleteFile(temporary.c_str());
+    Platform::DeleteFile(target.c_str());
+    Platform::DeleteFile(kept.c_str());
 }
 
 TEST(Win32Folders, ProgramPathAndAppDataComeFromTheSystem)
@@ -335,6 +392,46 @@ TEST_F(Win32WindowTest, ProcedureGetsTheSystemsMessagesThroughTheLoop)
     EXPECT_FALSE(Platform::IsWindow(window));
 }
 
+int g_refusedCreates = 0;
+
+Platform::LRESULT RefusingProc(Platform::WindowHandle window, uint32_t message, Platform::WPARAM wParam,
+                               Platform::LPARAM lParam)
+{
+    if (message == WM_CREATE)
+    {
+        ++g_refusedCreates;
+        return -1;
+    }
+    return Platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST(Win32Window, AProcedureThatRefusesCreationLeavesNoWindowBehind)
+{
+    // The system destroys the window before CreateWindowExW returns, and WM_NCDESTROY
+    // frees its record on the way: CreateWindow must not touch it afterwards.
+    const size_t before = Platform::Backend::Windows().size();
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        g_refusedCreates = 0;
+        EXPECT_EQ(Platform::CreateWindow("Vantor refused window", 10, 10, 200, 100, &RefusingProc, nullptr),
+                  nullptr);
+        EXPECT_EQ(g_refusedCreates, 1);
+        EXPECT_EQ(Platform::Backend::Windows().size(), before);
+        EXPECT_FALSE(Platform::LocalListenerMayExist("Vantor refused window"));
+    }
+    // The class and the record list still serve the next window.
+    tRecorder recorder;
+    Platform::WindowHandle window =
+        Platform::CreateWindow("Vantor after refusal", 10, 10, 200, 100, &RecordingProc, &recorder);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Platform::IsWindow(window));
+    EXPECT_EQ(Platform::Backend::Windows().size(), before + 1);
+    Platform::DestroyWindow(window);
+    Platform::FlushMessages();
+    EXPECT_EQ(Platform::Backend::Windows().size(), before);
+}
+
 TEST_F(Win32WindowTest, QuitComesOutOfGetMessageAsZero)
 {
     Platform::PostQuitMessage(3);
@@ -400,6 +497,7 @@ TEST(Win32LogViewer, ErrorsReachTheTraceSinkWindow)
     viewer.Close();
     EXPECT_FALSE(Platform::LocalListenerMayExist("TraceSink V2"));
 }
+
 } // namespace
 
 #endif

@@ -5,11 +5,15 @@
 
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
 {
 thread_local uint32_t t_lastError = 0;
+
+// How long MoveFileReplace keeps trying while another program holds a file.
+constexpr ULONGLONG kReplaceRetryMs = 1000;
 
 bool Fail(DWORD code = ::GetLastError())
 {
@@ -152,6 +156,10 @@ FileHandle OpenFile(const char* path, FileAccess access, FileShare share, FileCr
         Fail(ERROR_INVALID_PARAMETER);
         return InvalidFile;
     }
+    // A reader lets the file be renamed or replaced under it (it keeps reading what
+    // it opened): otherwise any reader would make the replace of a saved file fail.
+    if (access == FileAccess::Read)
+        sharing |= FILE_SHARE_DELETE;
     DWORD disposition = 0;
     switch (creation)
     {
@@ -293,10 +301,25 @@ bool MoveFileReplace(const char* from, const char* to)
 {
     if (!from || !*from || !to || !*to)
         return Fail(ERROR_PATH_NOT_FOUND);
-    return MoveFileExW(NativeWide(from).c_str(), NativeWide(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? Succeed()
-               : Fail();
+    const std::wstring source = NativeWide(from);
+    const std::wstring target = NativeWide(to);
+    // Another program (an indexer, a virus scanner) may hold either file for a moment
+    // without sharing deletion: a sharing violation. A target still open at all, even
+    // by a reader that shares deletion, is refused with "access denied" by the
+    // classic rename. Both pass once the other side lets go: retry for about a second.
+    const ULONGLONG start = GetTickCount64();
+    DWORD pause = 5;
+    for (;;)
+    {
+        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return Succeed();
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            GetTickCount64() - start >= kReplaceRetryMs)
+            return Fail(error);
+        Sleep(pause);
+        pause = std::min<DWORD>(pause * 2, 100);
+    }
 }
 
 uint32_t LastError()

@@ -45,6 +45,9 @@ struct tWindowRecord : Backend::tWindowRecord
     HWND Hwnd() const { return static_cast<HWND>(Handle); }
 
     void* CreateParam = nullptr;
+    // Set by CreateWindow while the system creates the window: true once WM_NCDESTROY
+    // has freed the record (creation refused after WM_NCCREATE).
+    bool* Forgotten = nullptr;
     int PictureWidth = 0; // the letterboxed picture pointer messages are mapped into
     int PictureHeight = 0;
 };
@@ -60,6 +63,8 @@ void Forget(tWindowRecord* record)
     if (record->Native)
         SDL_DestroyWindow(static_cast<SDL_Window*>(record->Native));
 #endif
+    if (record->Forgotten)
+        *record->Forgotten = true;
     Backend::ForgetRecord(record);
 }
 
@@ -201,13 +206,19 @@ WindowHandle CreateWindow(const char* title, int x, int y, int clientWidth, int 
     record->Title = title;
     Backend::Windows().push_back(std::move(owned));
     RECT rect = WindowRectForClient(x, y, clientWidth, clientHeight);
+    bool forgotten = false;
+    record->Forgotten = &forgotten;
     HWND hwnd = CreateWindowExW(kWindowExStyle, Win32::WindowClassName(), Win32::Widen(title).c_str(),
                                 kWindowStyle, rect.left, rect.top, rect.right - rect.left,
                                 rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr), record);
+    // A procedure that refuses WM_CREATE has the window destroyed before the call
+    // returns: WM_NCDESTROY has freed the record then, and it must not be touched.
+    if (forgotten)
+        return nullptr;
+    record->Forgotten = nullptr;
     if (!hwnd)
     {
-        if (!record->Handle)
-            Forget(record);
+        Forget(record);
         return nullptr;
     }
     ShowWindow(hwnd, SW_SHOWNORMAL);
