@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -498,6 +499,127 @@ TEST(Win32LogViewer, ErrorsReachTheTraceSinkWindow)
     EXPECT_FALSE(Platform::LocalListenerMayExist("TraceSink V2"));
 }
 
+// Queues messages for the listener from this thread: they wait for its next Poll.
+void QueueFromThisThread(const char* name, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string text = "queued " + std::to_string(i);
+        ASSERT_EQ(Platform::SendLocalMessage(name, i, text.data(), text.size()),
+                  Platform::LocalSendResult::Delivered);
+    }
+}
+
+TEST(Win32LocalMessages, AHandlerMayCloseOrDestroyTheListener)
+{
+    const char* name = "Vantor closing listener";
+    // Closing on the first of three waiting messages: the other two are still handled.
+    {
+        Platform::LocalListener listener;
+        ASSERT_TRUE(listener.Open(name)) << listener.LastError();
+        QueueFromThisThread(name, 3);
+        std::vector<intptr_t> tags;
+        auto closeOnFirst = [&](intptr_t tag, const void*, size_t) -> intptr_t
+        {
+            tags.push_back(tag);
+            listener.Close();
+            return 1;
+        };
+        EXPECT_EQ(listener.Poll(0, closeOnFirst), 3);
+        EXPECT_EQ(tags, (std::vector<intptr_t>{0, 1, 2}));
+        EXPECT_FALSE(listener.IsOpen());
+        EXPECT_FALSE(Platform::LocalListenerMayExist(name));
+        EXPECT_EQ(listener.Poll(0, closeOnFirst), -1);
+    }
+    // Destroying it the same way.
+    {
+        auto listener = std::make_unique<Platform::LocalListener>();
+        ASSERT_TRUE(listener->Open(name)) << listener->LastError();
+        QueueFromThisThread(name, 2);
+        int seen = 0;
+        auto destroy = [&](intptr_t, const void*, size_t) -> intptr_t
+        {
+            ++seen;
+            listener.reset();
+            return 1;
+        };
+        EXPECT_EQ(listener->Poll(0, destroy), 2);
+        EXPECT_EQ(seen, 2);
+        EXPECT_EQ(listener, nullptr);
+        EXPECT_FALSE(Platform::LocalListenerMayExist(name));
+    }
+    // A sender in another thread whose message closes the listener while Poll waits:
+    // Poll ends with it, and the sender has its answer.
+    for (bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy);
+        auto listener = std::make_unique<Platform::LocalListener>();
+        ASSERT_TRUE(listener->Open(name)) << listener->LastError();
+        Platform::LocalSendResult sent = Platform::LocalSendResult::Failed;
+        intptr_t answer = 0;
+        std::thread sender([&] { sent = Platform::SendLocalMessage(name, 9, "bye", 3, &answer, 5000); });
+        auto close = [&](intptr_t tag, const void*, size_t) -> intptr_t
+        {
+            if (destroy)
+                listener.reset();
+            else
+                listener->Close();
+            return tag * 2;
+        };
+        int handled = 0;
+        Platform::LocalListener* polled = listener.get();
+        for (int i = 0; i < 50 && handled == 0 && polled == listener.get(); ++i)
+            handled = polled->Poll(100, close);
+        sender.join();
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(sent, Platform::LocalSendResult::Delivered);
+        EXPECT_EQ(answer, 18);
+        EXPECT_FALSE(Platform::LocalListenerMayExist(name));
+    }
+}
+
+uint64_t ThreadCpuMs()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    auto ticks = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return (ticks(kernel) + ticks(user)) / 10000; // 100 ns units
+}
+
+TEST(Win32LocalMessages, WaitingLeavesOtherWindowsMessagesAloneWithoutSpinning)
+{
+    // A message for another window of this thread stays in the queue for its own
+    // loop; the listener's wait must sleep meanwhile, not return at once for it.
+    tRecorder recorder;
+    Platform::WindowHandle window =
+        Platform::CreateWindow("Vantor busy window", 10, 10, 200, 100, &RecordingProc, &recorder);
+    ASSERT_NE(window, nullptr);
+    Platform::FlushMessages();
+    Platform::LocalListener listener;
+    ASSERT_TRUE(listener.Open("Vantor quiet listener")) << listener.LastError();
+    Platform::PostMessage(window, WM_NULL, 0, 0);
+
+    const int waitMs = 1000;
+    const uint64_t cpuBefore = ThreadCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(listener.Poll(waitMs, nullptr), 0);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const uint64_t cpu = ThreadCpuMs() - cpuBefore;
+    EXPECT_GE(waited, waitMs - 20);
+    // A spinning wait burns the thread's time (about a seventh of it under Wine, where
+    // each turn is a trip to the server; all of it on Windows); a sleeping one none.
+    EXPECT_LT(cpu, 50u) << "thread time during a " << waited << " ms wait";
+
+    Platform::tMsg msg;
+    ASSERT_TRUE(Platform::PeekMessage(msg, false));
+    EXPECT_EQ(msg.hwnd, window);
+    EXPECT_EQ(msg.message, WM_NULL);
+    listener.Close();
+    Platform::DestroyWindow(window);
+    Platform::FlushMessages();
+}
 } // namespace
 
 #endif

@@ -16,6 +16,11 @@ bool SetClipboardText(const std::string& text)
     if (!block)
         return false;
     void* bytes = GlobalLock(block);
+    if (!bytes)
+    {
+        ::GlobalFree(block);
+        return false;
+    }
     std::memcpy(bytes, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     GlobalUnlock(block);
     if (!OpenClipboard(nullptr))

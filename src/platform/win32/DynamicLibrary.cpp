@@ -14,6 +14,21 @@ bool IsAbsolute(const std::string& path)
 {
     return (!path.empty() && path[0] == '\\') || (path.size() >= 2 && path[1] == ':');
 }
+
+std::wstring FullPath(const std::wstring& path)
+{
+    if (path.empty())
+        return {};
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return {};
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return {};
+    full.resize(length);
+    return full;
+}
 } // namespace
 
 std::string LibraryFilePath(const std::string& name, const std::string& programFolder)
@@ -33,9 +48,17 @@ std::string LibraryFilePath(const std::string& name, const std::string& programF
 
 void* Backend::OpenLibrary(const std::string& path)
 {
-    std::wstring wide = Win32::Widen(path);
-    // The altered search path finds the module's own dependencies (SDL) beside it.
-    return wide.empty() ? nullptr : LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // The altered search path finds the module's own dependencies (SDL) beside it,
+    // and the system defines it only for a full path: a name still relative here
+    // ("\lib\X.dll", "C:X.dll", or any name when the program's folder is unknown)
+    // is completed against the current folder first.
+    const std::wstring full = FullPath(Win32::Widen(path));
+    if (full.empty())
+    {
+        SetLastError(ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    return LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 void* Backend::FindSymbol(void* library, const char* symbol)

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Platform
@@ -26,18 +27,26 @@ struct tWaiting
     std::vector<unsigned char> Bytes;
 };
 
+// Shared between the map and a running Poll: a handler may close or destroy the
+// listener, and Poll must still find out without touching the listener again.
 struct tListenerState
 {
     const LocalListener::tHandler* Handler = nullptr; // set while Poll runs
     std::deque<tWaiting> Waiting;
     int Handled = 0;
     size_t Refused = 0;
+    bool Closed = false; // the listener let go of it
 };
 
-std::map<HWND, tListenerState>& States()
+std::map<HWND, std::shared_ptr<tListenerState>>& States()
 {
-    static std::map<HWND, tListenerState> states;
+    static std::map<HWND, std::shared_ptr<tListenerState>> states;
     return states;
+}
+
+intptr_t Handle(const LocalListener::tHandler& handler, intptr_t tag, const void* data, size_t size)
+{
+    return handler ? handler(tag, data, size) : 0;
 }
 
 bool UsableName(const char* name)
@@ -53,26 +62,26 @@ bool UsableName(const char* name)
     const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (found == States().end() || !copy)
         return 0;
-    tListenerState& state = found->second;
+    const std::shared_ptr<tListenerState> state = found->second;
     if (copy->cbData > kMaxLocalMessageSize || (copy->cbData && !copy->lpData))
     {
-        ++state.Refused;
+        ++state->Refused;
         return 0;
     }
-    if (state.Handler)
+    if (state->Handler)
     {
-        ++state.Handled;
-        return (*state.Handler)(static_cast<intptr_t>(copy->dwData), copy->lpData, copy->cbData);
+        ++state->Handled;
+        return Handle(*state->Handler, static_cast<intptr_t>(copy->dwData), copy->lpData, copy->cbData);
     }
-    if (state.Waiting.size() >= kMaxWaiting)
+    if (state->Waiting.size() >= kMaxWaiting)
     {
-        ++state.Refused;
+        ++state->Refused;
         return 0;
     }
     // The bytes live only during this call: keep a copy for the next Poll.
     const auto* bytes = static_cast<const unsigned char*>(copy->lpData);
-    state.Waiting.push_back(tWaiting{static_cast<intptr_t>(copy->dwData),
-                                     std::vector<unsigned char>(bytes, bytes + copy->cbData)});
+    state->Waiting.push_back(tWaiting{static_cast<intptr_t>(copy->dwData),
+                                      std::vector<unsigned char>(bytes, bytes + copy->cbData)});
     return 1;
 }
 
@@ -183,7 +192,7 @@ bool LocalListener::Open(const char* name)
         lastError = "cannot create the listener window (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
-    States()[hwnd] = tListenerState{};
+    States()[hwnd] = std::make_shared<tListenerState>();
     fd = reinterpret_cast<intptr_t>(hwnd);
     path = name;
     lastError.clear();
@@ -195,7 +204,12 @@ void LocalListener::Close()
     if (fd < 0)
         return;
     HWND hwnd = ToHwnd(fd);
-    States().erase(hwnd);
+    auto found = States().find(hwnd);
+    if (found != States().end())
+    {
+        found->second->Closed = true;
+        States().erase(found);
+    }
     ::DestroyWindow(hwnd);
     fd = -1;
     path.clear();
@@ -209,26 +223,33 @@ int LocalListener::Poll(int timeoutMs, const tHandler& handler)
     auto found = States().find(hwnd);
     if (found == States().end())
         return -1;
-    tListenerState& state = found->second;
-    state.Handled = 0;
-    // First what came while nobody polled.
-    while (!state.Waiting.empty())
+    // Ours until Poll returns: a handler that closes or destroys the listener frees
+    // neither it nor the count. Once it is closed nothing of the listener is touched.
+    const std::shared_ptr<tListenerState> state = found->second;
+    // First what came while nobody polled, all of it even when a handler closes the
+    // listener on the way.
+    std::deque<tWaiting> waiting = std::move(state->Waiting);
+    state->Waiting.clear();
+    int handled = 0;
+    for (const tWaiting& message : waiting)
     {
-        tWaiting waiting = std::move(state.Waiting.front());
-        state.Waiting.pop_front();
-        handler(waiting.Tag, waiting.Bytes.data(), waiting.Bytes.size());
-        ++state.Handled;
+        Handle(handler, message.Tag, message.Bytes.data(), message.Bytes.size());
+        ++handled;
     }
-    state.Handler = &handler;
+    if (state->Closed)
+        return handled;
+    state->Handled = handled;
+    state->Handler = &handler;
     ULONGLONG start = GetTickCount64();
     HANDLE interrupt = Win32::InterruptEvent();
     for (;;)
     {
         // Peeking delivers messages sent from other threads and processes.
         MSG msg;
-        while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE))
+        while (!state->Closed && PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE))
             DispatchMessageW(&msg);
-        if (state.Handled > 0 || timeoutMs == 0 || WaitForSingleObject(interrupt, 0) == WAIT_OBJECT_0)
+        if (state->Closed || state->Handled > 0 || timeoutMs == 0 ||
+            WaitForSingleObject(interrupt, 0) == WAIT_OBJECT_0)
             break;
         DWORD wait = INFINITE;
         if (timeoutMs > 0)
@@ -238,11 +259,16 @@ int LocalListener::Poll(int timeoutMs, const tHandler& handler)
                 break;
             wait = static_cast<DWORD>(static_cast<ULONGLONG>(timeoutMs) - waited);
         }
-        MsgWaitForMultipleObjectsEx(interrupt ? 1 : 0, interrupt ? &interrupt : nullptr, wait,
-                                    QS_SENDMESSAGE | QS_POSTMESSAGE, MWMO_INPUTAVAILABLE);
+        // Senders' messages come as sent messages only. Waiting for posted ones too
+        // (or for input already there) would return at once for every message the
+        // thread holds for its other windows, which the peek above leaves alone.
+        MsgWaitForMultipleObjectsEx(interrupt ? 1 : 0, interrupt ? &interrupt : nullptr, wait, QS_SENDMESSAGE,
+                                    0);
     }
-    state.Handler = nullptr;
-    refused = state.Refused;
-    return state.Handled;
+    if (state->Closed)
+        return state->Handled;
+    state->Handler = nullptr;
+    refused = state->Refused;
+    return state->Handled;
 }
 } // namespace Platform
