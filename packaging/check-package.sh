@@ -10,6 +10,11 @@ trap 'rm -rf "$work"' EXIT
 root=$work/root
 
 dpkg -x "$deb" "$root"
+# The engine's development files (install component engine-dev) are not the player's.
+if dpkg -c "$deb" | grep -E '/include/|/cmake/|/pkgconfig/'; then
+  echo "the package holds the engine's development files" >&2
+  exit 1
+fi
 desktop-file-validate "$root"/usr/share/applications/com.brellik.Gloamrun.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/com.brellik.Gloamrun.metainfo.xml
 for size in 48 128 256; do

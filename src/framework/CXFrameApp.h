@@ -220,6 +220,9 @@ public:
         return LoadRenderer(library.c_str());
     }
 
+    // The main window's caption; takes effect when CreateMainWindow makes the window.
+    void SetWindowTitle(const std::string& title) { m_WindowTitle = title; }
+    const std::string& WindowTitle() const { return m_WindowTitle; }
     bool CreateMainWindow();
     void SetDisplayMode(int width, int height, int depth);
     void ToggleFullscreen();
@@ -288,6 +291,7 @@ protected:
     void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects);
 
     Brellik::Debug::DebugService m_DebugService;
+    std::string m_WindowTitle = "Quorvane - Gloamrun";
     double m_LastFrameTime = 0.0;
     double m_LastFixedStepTime = 0.0;
     double m_FixedStepLength = FixedStepLength;

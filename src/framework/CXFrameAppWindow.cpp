@@ -18,7 +18,6 @@ namespace Brellik::Gamebase
 {
 namespace
 {
-constexpr const char* kWindowTitle = "Quorvane - Gloamrun";
 constexpr int kClientWidth = 800;
 constexpr int kClientHeight = 600;
 
@@ -65,7 +64,7 @@ bool CXFrameApp::CreateMainWindow()
     Platform::GetScreenSize(screenWidth, screenHeight);
     int x = screenWidth > kClientWidth ? (screenWidth - kClientWidth) / 2 : 0;
     int y = screenHeight > kClientHeight ? (screenHeight - kClientHeight) / 2 : 0;
-    Platform::WindowHandle window = Platform::CreateWindow(kWindowTitle, x, y, kClientWidth, kClientHeight,
+    Platform::WindowHandle window = Platform::CreateWindow(m_WindowTitle.c_str(), x, y, kClientWidth, kClientHeight,
                                                            &CXFrameApp::ClassWindowProc, this);
     if (window)
     {
