@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "io/FileStream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include <SDL_mixer.h>
 
 #if defined(__unix__)
+#include <cstdio>
 #include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 namespace AudioPlugin
@@ -41,14 +44,103 @@ inline void KeepMixerLoaded()
 #endif
 }
 
+// The system's audio libraries below SDL (ALSA's above all) print their own
+// complaints to standard error while SDL looks for a device, two dozen lines when
+// there is none. While it lives, standard error goes to a temporary file instead;
+// Take gives back what was written and restores it.
+class StandardErrorCatch
+{
+public:
+    StandardErrorCatch()
+    {
+#if defined(__unix__)
+        std::fflush(stderr);
+        file = std::tmpfile();
+        saved = file ? dup(2) : -1;
+        if (saved >= 0 && dup2(fileno(file), 2) < 0)
+        {
+            close(saved);
+            saved = -1;
+        }
+#endif
+    }
+    ~StandardErrorCatch() { Take(); }
+    StandardErrorCatch(const StandardErrorCatch&) = delete;
+    StandardErrorCatch& operator=(const StandardErrorCatch&) = delete;
+
+    std::string Take()
+    {
+        std::string text;
+#if defined(__unix__)
+        if (saved >= 0)
+        {
+            std::fflush(stderr);
+            dup2(saved, 2);
+            close(saved);
+            saved = -1;
+        }
+        if (file)
+        {
+            std::rewind(file);
+            char buffer[4096];
+            size_t got = 0;
+            // Only the start matters for the warning.
+            while (text.size() < 64 * 1024 && (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+                text.append(buffer, got);
+            std::fclose(file);
+            file = nullptr;
+        }
+#endif
+        return text;
+    }
+
+private:
+#if defined(__unix__)
+    std::FILE* file = nullptr;
+    int saved = -1;
+#endif
+};
+
+// "N lines, the first: ..." of what the audio libraries printed; empty for nothing.
+inline std::string DescribeCaught(const std::string& text)
+{
+    size_t lines = 0;
+    for (char c : text)
+        lines += c == '\n' ? 1 : 0;
+    if (!text.empty() && text.back() != '\n')
+        ++lines;
+    if (lines == 0)
+        return std::string();
+    const std::string first = text.substr(0, std::min(text.find('\n'), size_t(200)));
+    return "; the audio libraries said " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           ", the first: " + first;
+}
+
+// Both plug-ins look for the device; a missing one is worth one warning, not one
+// each. The note lives in SDL (one per process), not in either library.
+inline constexpr const char* kNoDeviceReportedHint = "VANTOR_NO_AUDIO_DEVICE_REPORTED";
+
+inline void ReportNoDevice(const char* who, const char* what, const std::string& reason, const std::string& said)
+{
+    if (SDL_GetHintBoolean(kNoDeviceReportedHint, SDL_FALSE))
+    {
+        LogInfo("%s %s: %s", who, what, reason.c_str());
+        return;
+    }
+    SDL_SetHint(kNoDeviceReportedHint, "1");
+    LogWarning("%s %s: %s%s", who, what, reason.c_str(), said.c_str());
+}
+
 // Starts SDL's audio part and opens (or joins) the mixer device. False, with the
-// reason logged under `who`, when there is no usable audio device.
+// reason logged under `who` as one warning, when there is no usable audio device.
 inline bool OpenMixerDevice(const char* who)
 {
     KeepMixerLoaded();
+    StandardErrorCatch caught;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
-        LogWarning("%s no audio: %s", who, SDL_GetError());
+        const std::string reason = SDL_GetError();
+        ReportNoDevice(who, "no audio", reason, DescribeCaught(caught.Take()));
         return false;
     }
     int frequency = 0;
@@ -59,10 +151,14 @@ inline bool OpenMixerDevice(const char* who)
                      : Mix_OpenAudio(kMixerFrequency, MIX_DEFAULT_FORMAT, 2, kMixerChunkSize);
     if (result != 0)
     {
-        LogWarning("%s cannot open the audio device: %s", who, Mix_GetError());
+        // SDL's error text, read before the subsystem goes.
+        const std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ReportNoDevice(who, "cannot open the audio device", reason, DescribeCaught(caught.Take()));
         return false;
     }
+    // A device was found: what was said on the way is not worth a warning.
+    caught.Take();
     return true;
 }
 

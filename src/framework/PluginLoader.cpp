@@ -130,7 +130,8 @@ XSound* Framework::LoadSound(const char* libraryName)
         }
         if (sound)
         {
-            LogWarning("Framework::LoadSound %s did not initialise", libraryName);
+            // The plug-in has said why (a missing device is its one warning).
+            LogInfo("Framework::LoadSound %s did not initialise", libraryName);
             sound->Release();
         }
         FreePluginLibrary(m_hSoundLibrary);
@@ -164,7 +165,8 @@ XMusic* Framework::LoadMusic(const char* libraryName)
                 SendFrameEvent(*this, FrameMusicChanged);
                 return music;
             }
-            LogWarning("Framework::LoadMusic %s did not initialise", libraryName);
+            // The plug-in has said why (a missing device is its one warning).
+            LogInfo("Framework::LoadMusic %s did not initialise", libraryName);
             environment.RemoveService("Music");
             music->Release();
         }

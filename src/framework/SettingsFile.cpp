@@ -177,12 +177,14 @@ bool ReadChunkHeader(IIOStream& stream, uint16_t& id, uint32_t& length)
     return true;
 }
 
-// The window size from the chunks after the settings, skipping chunks of other ids;
-// 0 x 0 when none holds it whole. Bytes after its two fields are room for later ones.
-void ReadWindowSize(IIOStream& stream, tFrameSettings& settings)
+// The window size and the language from the chunks after the settings, skipping
+// chunks of other ids; a size of 0 x 0 and language 0 when none holds them whole.
+// Bytes after a chunk's fields are room for later ones.
+void ReadTrailingChunks(IIOStream& stream, tFrameSettings& settings)
 {
     settings.WindowWidth = 0;
     settings.WindowHeight = 0;
+    settings.Language = 0;
     uint16_t id = 0;
     uint32_t length = 0;
     while (ReadChunkHeader(stream, id, length))
@@ -190,16 +192,22 @@ void ReadWindowSize(IIOStream& stream, tFrameSettings& settings)
         const std::vector<uint8_t> payload = ReadPayload(stream, length);
         if (payload.size() < length)
             return; // cut off: the file ends here
-        if (id != WindowSizeChunkId)
-            continue;
         PayloadReader in(payload);
-        int32_t width = 0, height = 0;
-        if (in.I32(width) && in.I32(height))
+        if (id == WindowSizeChunkId)
         {
-            settings.WindowWidth = width;
-            settings.WindowHeight = height;
+            int32_t width = 0, height = 0;
+            if (in.I32(width) && in.I32(height))
+            {
+                settings.WindowWidth = width;
+                settings.WindowHeight = height;
+            }
         }
-        return;
+        else if (id == LanguageChunkId)
+        {
+            int32_t language = 0;
+            if (in.I32(language) && language >= 0 && language <= MaxLanguage)
+                settings.Language = language;
+        }
     }
 }
 } // namespace
@@ -271,7 +279,7 @@ bool ReadSettings(IIOStream& stream, tFrameSettings& settings, std::string* prob
     const std::string why = ParsePayload(payload, parsed);
     if (!why.empty())
         return refuse(why);
-    ReadWindowSize(stream, parsed);
+    ReadTrailingChunks(stream, parsed);
     settings = std::move(parsed);
     return true;
 }
@@ -317,6 +325,12 @@ std::string SettingsToBytes(const tFrameSettings& settings)
         PutU32(window, static_cast<uint32_t>(settings.WindowWidth));
         PutU32(window, static_cast<uint32_t>(settings.WindowHeight));
         PutChunk(bytes, WindowSizeChunkId, window);
+    }
+    if (settings.Language > 0)
+    {
+        std::string language;
+        PutU32(language, static_cast<uint32_t>(settings.Language));
+        PutChunk(bytes, LanguageChunkId, language);
     }
     return bytes;
 }

@@ -18,6 +18,10 @@
 // read the one chunk and stop. It is written only when there is a size to keep, and
 // is optional on reading: a missing, cut or foreign chunk leaves no size stored,
 // and nothing in it makes the settings before it damaged.
+//
+// The player's language ("GUI.Language") follows in the same way in a chunk 0xF102:
+//   i32 language (0 English, written only when it is not 0)
+// A missing or cut chunk or a value outside 0..MaxLanguage reads as 0.
 #pragma once
 
 #include "interfaces/KeyBindings.h"
@@ -37,6 +41,9 @@ namespace Brellik::Gamebase
 {
 inline constexpr uint16_t SettingsChunkId = 0xF100;
 inline constexpr uint16_t WindowSizeChunkId = 0xF101;
+inline constexpr uint16_t LanguageChunkId = 0xF102;
+// Highest language set number a file may hold.
+inline constexpr int32_t MaxLanguage = 255;
 inline constexpr const char* SettingsFileName = "vantor.cfg";
 inline constexpr int DefaultFXVolume = 100;
 inline constexpr int DefaultMusicVolume = 80;
@@ -73,6 +80,8 @@ struct tFrameSettings
     // The window's client size the player left; 0 when none is stored.
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;
+    // The text database's language set the player chose ("GUI.Language").
+    int32_t Language = 0;
 };
 
 // Clears the bindings and sets the volumes to 100 and 80, then reads one chunk. A

@@ -5,6 +5,7 @@
 
 #include "core/EventListener.h"
 #include "framework/GUIGameState.h"
+#include "game/GameText.h"
 #include "game/MenuList.h"
 #include "gui/ComponentEvent.h"
 
@@ -16,21 +17,17 @@ class CGSCredits : public GUIGameState, public EventListener<GUI::OutputEvent>
 public:
     static constexpr int MenuOffset = 250;
 
-    // One line of the credits: position, colour, built-in text and the entry of
-    // the text database's "Credits" table that replaces it (-1: headings, fixed).
+    // One line of the credits: position, colour and its text (current language).
     struct tCreditLine
     {
         int X;
         int Y;
         uint32_t Color;
-        const char* Text;
-        int32_t Entry;
+        Gloamrun::TextId Text;
     };
     static constexpr int LineCount = 10;
     // The lines in drawing order.
     static const tCreditLine Lines[LineCount];
-    // The text shown for a line: its "Credits" entry in the application's text
-    // database (current language) when there is one, else the built-in text.
     static std::string LineText(const tCreditLine& line);
 
     ICloneAble* Clone() const override { return new CGSCredits(); }

@@ -2,6 +2,7 @@
 
 #include "assets/FrameLookups.h"
 #include "interfaces/XRenderer.h"
+#include "game/GameText.h"
 
 namespace
 {
@@ -14,7 +15,7 @@ StateClassRegistration<CGSDone> g_RegisterDone("GSDone");
 void InitBackToMenu(MenuList& menu)
 {
     menu.Items.clear();
-    menu.Items.push_back(tMenuItem{"Back to Menu"});
+    menu.Items.push_back(tMenuItem{Gloamrun::Text(Gloamrun::TextId::BackToMenu)});
     menu.Selection = 0;
     menu.Chosen = false;
 }
@@ -27,6 +28,9 @@ void UpdateBackToMenu(GUIGameState& state, MenuList& menu, float elapsedSeconds)
         state.ChangeState("GSMenu");
         return;
     }
+    // In the language chosen now.
+    if (menu.Items.size() == 1)
+        menu.Items[0].Text = Gloamrun::Text(Gloamrun::TextId::BackToMenu);
     menu.Update(elapsedSeconds);
     if (menu.Chosen)
         state.ChangeState("GSMenu");
@@ -46,7 +50,7 @@ void CGSDone::Display(XRenderer& renderer)
 {
     XFont* font = XFrameApp::Font("GUI");
     renderer.SetDrawMode(6);
-    renderer.DrawText(font, 40, 40, "That's it for the preview", kGrey, 0);
-    renderer.DrawText(font, 50, 70, "Thanks for playing!", kWhite, 0);
+    renderer.DrawText(font, 40, 40, Gloamrun::Text(Gloamrun::TextId::DoneTitle).c_str(), kGrey, 0);
+    renderer.DrawText(font, 50, 70, Gloamrun::Text(Gloamrun::TextId::DoneThanks).c_str(), kWhite, 0);
     Menu.Display(renderer, MenuOffset);
 }

@@ -7,8 +7,10 @@
 #include "interfaces/XSound.h"
 #include "game/Controllers.h"
 #include "game/GameObject.h"
+#include "game/GameText.h"
 #include "game/MenuList.h"
 #include "game/TileCatalogue.h"
+#include "game/Vesk.h"
 #include "game/WrapText.h"
 #include "io/MemoryStream.h"
 #include "text/TextFormat.h"
@@ -17,6 +19,8 @@
 #include <memory>
 
 using namespace Brellik::Gamebase;
+using Gloamrun::Text;
+using Gloamrun::TextId;
 
 namespace
 {
@@ -65,7 +69,7 @@ void StopSound(const std::string& name)
 std::string BoundKeyName(int binding)
 {
     XInput* input = GameInput();
-    return input ? input->KeyName(GameKeyBinding(binding)) : std::string();
+    return input ? Gloamrun::KeyLabel(input->KeyName(GameKeyBinding(binding))) : std::string();
 }
 
 bool BoundKeyPressed(XInput* input, int binding)
@@ -128,7 +132,8 @@ void CGSGame::Init()
     World.OnTileHit = [this](GameObject* mover, int32_t tx, int32_t ty) { TileHit(mover, tx, ty); };
 
     // A named level ("/level:NAME", or the editor's test-play with the level's
-    // bytes); a numbered one of the game's own sequence goes on with the next.
+    // bytes); a numbered one of the game's own sequence goes on with the next
+    // ("Continue" and the levels chosen after the end screen name "level2" ...).
     TestPlay = Params.count("TestPlay") != 0;
     if (auto data = Params.find("LevelData"); data != Params.end())
         LevelData = data->second;
@@ -147,14 +152,36 @@ void CGSGame::Init()
     // The story is not told again to a designer trying a level.
     if (NoPlayerStart || TestPlay)
         return;
+    AnnounceLevel();
+}
 
-    AddMessage("Whew! I'm alive! Nothing but a few scratches.", true);
-    AddMessage("I wonder how to get out of here.", true);
-    AddMessage((TextFormat("Press %1% to move forward, %2% for backward, %3% and %4% to turn left/right") %
-                BoundKeyName(BINDING_UP) % BoundKeyName(BINDING_DOWN) % BoundKeyName(BINDING_LEFT) %
-                BoundKeyName(BINDING_RIGHT))
-                   .Str(),
-               false);
+void CGSGame::AnnounceLevel()
+{
+    if (LevelNumber == 1)
+    {
+        AddMessage([] { return Text(TextId::StoryAlive); }, true);
+        AddMessage([] { return Text(TextId::StoryWayOut); }, true);
+        AddMessage(
+            []
+            {
+                return (TextFormat(Text(TextId::HelpMove)) % BoundKeyName(BINDING_UP) % BoundKeyName(BINDING_DOWN) %
+                        BoundKeyName(BINDING_LEFT) % BoundKeyName(BINDING_RIGHT))
+                    .Str();
+            },
+            false);
+    }
+    else
+    {
+        const int32_t level = LevelNumber;
+        AddMessage([level] { return (TextFormat(Text(TextId::LevelEntered)) % level % Gloamrun::LevelName(level)).Str(); },
+                   false);
+    }
+    static constexpr TextId kHints[] = {TextId::HelpLevel1, TextId::HelpLevel2, TextId::HelpLevel3};
+    if (LevelNumber >= 1 && LevelNumber <= LastLevel)
+    {
+        const TextId hint = kHints[LevelNumber - 1];
+        AddMessage([hint] { return Text(hint); }, true);
+    }
 }
 
 void CGSGame::Exit()
@@ -211,6 +238,8 @@ void CGSGame::StartLevel()
     }
     World.ComputeLight();
     World.UpdateObjects(0.0f);
+    if (Vesk* app = Vesk::Instance())
+        app->ReachLevel(LevelNumber);
 
     Fuel = FullFuel;
     FuelTicks = 0;
@@ -224,7 +253,7 @@ void CGSGame::StartLevel()
     // Without a player there is no game: say so, then leave once it is read.
     NoPlayerStart = Player == nullptr;
     if (NoPlayerStart)
-        AddMessage("This level has no player start, so it cannot be played.", false);
+        AddMessage([] { return Text(TextId::NoPlayerStart); }, false);
 }
 
 void CGSGame::PlaceHeldLight()
@@ -258,9 +287,18 @@ void CGSGame::NextLevel()
     }
     LevelNumber += 1;
     if (LevelNumber == LastLevel + 1)
+    {
+        // The whole sequence played: every level may be chosen from now on.
+        if (Vesk* app = Vesk::Instance())
+            app->FinishGame();
         ChangeState("GSDone");
+    }
     else
+    {
         StartLevel();
+        if (!NoPlayerStart)
+            AnnounceLevel();
+    }
 }
 
 void CGSGame::ToggleLight()
@@ -313,6 +351,15 @@ void CGSGame::Update(float elapsedSeconds)
     const bool action = BoundKeyPressed(input, BINDING_ACTION);
     if (!Messages.empty())
     {
+        // The language was changed (the options over the game): the same messages
+        // in the new one.
+        if (const uint32_t language = Gloamrun::TextLanguage(); language != MessageLanguage)
+        {
+            MessageLanguage = language;
+            for (tMessage& message : Messages)
+                if (message.Source)
+                    Layout(message, message.Source());
+        }
         if (action)
         {
             Messages.pop_front();
@@ -424,9 +471,8 @@ void CGSGame::ObjectRemoved(GameObject* object)
         return;
     }
     World.Listener = nullptr;
-    AddMessage(DeathCause == DEATH_SPIKES ? "You were impaled by spikes..."
-                                          : "The shadows have caught up to you...",
-               false);
+    const TextId notice = DeathCause == DEATH_SPIKES ? TextId::DeathSpikes : TextId::DeathShadows;
+    AddMessage([notice] { return Text(notice); }, false);
     Dead = true;
 }
 
@@ -492,11 +538,9 @@ void CGSGame::Interact(GameObject* a, GameObject* b)
             break;
         case OBJECT_SCEPTRE:
             b->Removed = true;
-            AddMessage("What an interesting sceptre. It glows purple all by itself!", true);
-            AddMessage(
-                (TextFormat("Press %1% to toggle between lamp and sceptre") % BoundKeyName(BINDING_ACTION))
-                    .Str(),
-                false);
+            AddMessage([] { return Text(TextId::StorySceptre); }, true);
+            AddMessage([] { return (TextFormat(Text(TextId::HelpToggle)) % BoundKeyName(BINDING_ACTION)).Str(); },
+                       false);
             HasSceptre = true;
             break;
         case OBJECT_SPIKES:
@@ -572,16 +616,29 @@ void CGSGame::OpenDoor(int32_t x, int32_t y)
     }
 }
 
-void CGSGame::AddMessage(const std::string& text, bool speech)
+void CGSGame::Layout(tMessage& message, const std::string& text)
 {
     tRect box = kMessageBox;
-    tMessage message;
     message.Lines = WrapText(XFrameApp::Font("GUI"), text, box);
     message.Width = box.Width();
     message.Left = (kScreenWidth - message.Width) / 2;
     message.Top = kMessageBox.Top;
+}
+
+void CGSGame::AddMessage(const std::string& text, bool speech)
+{
+    AddMessage([text] { return text; }, speech);
+}
+
+void CGSGame::AddMessage(std::function<std::string()> source, bool speech)
+{
+    if (Messages.empty())
+        MessageLanguage = Gloamrun::TextLanguage();
+    tMessage message;
+    Layout(message, source());
     message.Speech = speech;
     message.TextColor = kWhite;
+    message.Source = std::move(source);
     Messages.push_back(std::move(message));
     // The walk stops while a message is up.
     StopSound("Steps");
@@ -595,7 +652,7 @@ void CGSGame::Display(XRenderer& renderer)
     const std::string keys = (TextFormat("%1%") % Keys).Str();
     const int keysWidth = font ? font->TextWidth(keys.c_str()) : 0;
     renderer.SetDrawMode(6);
-    renderer.DrawText(font, 2, 2, "OIL", kWhite, 0);
+    renderer.DrawText(font, 2, 2, Text(TextId::Oil).c_str(), kWhite, 0);
     renderer.DrawText(font, 798 - keysWidth, 2, keys.c_str(), kWhite, 0);
 
     renderer.SetDrawMode(2);

@@ -12,6 +12,7 @@
 #include "gui/ComponentEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,9 @@ public:
         int32_t Width = 0;   // of the widest line
         bool Speech = false; // spoken by the player: drawn with a pointer towards him
         uint32_t TextColor = 0xFFFFFFFF;
+        // Makes the text again in the current language (the lines are rewrapped
+        // when the language changes).
+        std::function<std::string()> Source;
     };
 
     // Causes of death (DeathCause).
@@ -67,6 +71,10 @@ public:
     // level has removed the player.
     void Kill(int32_t cause);
     void AddMessage(const std::string& text, bool speech);
+    // A message in the player's language, made again when the language changes.
+    void AddMessage(std::function<std::string()> source, bool speech);
+    // The story of the first level, or the name of a later one; then the level's hint.
+    void AnnounceLevel();
     // Opens the door run through the tile, if it is a door.
     void OpenDoor(int32_t tx, int32_t ty);
     // Interactions of one object with every other object it overlaps.
@@ -101,8 +109,12 @@ public:
     bool TestPlay = false;
     // The level has no player: its message is shown, then the state leaves.
     bool NoPlayerStart = false;
+    // The language the queued messages are wrapped in.
+    uint32_t MessageLanguage = 0;
 
 private:
+    // Wraps a message's text into its box.
+    static void Layout(tMessage& message, const std::string& text);
     // True when this state is the top of its manager's stack (or has no manager).
     bool IsTopState() const;
     // Places the held light at the player's right side, without bob.

@@ -5,6 +5,9 @@
 #include "framework/GameStateManager.h"
 #include "interfaces/XRenderer.h"
 #include "game/CGSEdit.h"
+#include "game/GameText.h"
+#include "game/Vesk.h"
+#include "text/TextFormat.h"
 
 namespace
 {
@@ -20,9 +23,70 @@ constexpr float kTitleScale = 4.0f;
 constexpr uint32_t kHintColor = 0xFFB0A8B8;
 } // namespace
 
+using Gloamrun::Text;
+using Gloamrun::TextId;
+
+void CGSMenu::BuildItems()
+{
+    Gloamrun::tProgress progress;
+    if (Vesk* app = Vesk::Instance())
+        progress = app->Progress;
+    std::vector<tCommand> commands;
+    if (progress.ContinueLevel() != 0)
+        commands.push_back(CMD_CONTINUE);
+    commands.push_back(CMD_START);
+    if (progress.Finished)
+    {
+        commands.push_back(CMD_LEVEL2);
+        commands.push_back(CMD_LEVEL3);
+    }
+    commands.insert(commands.end(), {CMD_OPTIONS, CMD_CREDITS, CMD_QUIT});
+
+    if (commands != Commands)
+    {
+        Commands = commands;
+        Menu.Items.assign(Commands.size(), tMenuItem{});
+        Menu.Selection = 0;
+    }
+    for (size_t i = 0; i < Commands.size(); ++i)
+    {
+        std::string& text = Menu.Items[i].Text;
+        switch (Commands[i])
+        {
+        case CMD_CONTINUE:
+            text = (TextFormat(Text(TextId::MenuContinue)) %
+                    (TextFormat(Text(TextId::MenuLevel)) % progress.ContinueLevel() %
+                     Gloamrun::LevelName(progress.ContinueLevel()))
+                        .Str())
+                       .Str();
+            break;
+        case CMD_START:
+            text = Text(TextId::MenuStart);
+            break;
+        case CMD_LEVEL2:
+        case CMD_LEVEL3:
+        {
+            const int level = Commands[i] == CMD_LEVEL2 ? 2 : 3;
+            text = (TextFormat(Text(TextId::MenuLevel)) % level % Gloamrun::LevelName(level)).Str();
+            break;
+        }
+        case CMD_OPTIONS:
+            text = Text(TextId::MenuOptions);
+            break;
+        case CMD_CREDITS:
+            text = Text(TextId::MenuCredits);
+            break;
+        case CMD_QUIT:
+            text = Text(TextId::MenuQuit);
+            break;
+        }
+    }
+}
+
 void CGSMenu::Init()
 {
-    Menu.Items = {{"Start Game"}, {"Options"}, {"Credits"}, {"Quit"}};
+    Commands.clear();
+    BuildItems();
     // A missing title level leaves an empty background; the menu still works.
     Background.Load("title");
     Background.FullBright = false;
@@ -60,27 +124,46 @@ void CGSMenu::Update(float elapsedSeconds)
         }
     }
 
+    // The language may have changed under the options.
+    BuildItems();
     Menu.Update(elapsedSeconds);
     if (!Menu.Chosen)
         return;
-    switch (Menu.Selection)
+    Menu.Chosen = false;
+    if (Menu.Selection >= 0 && Menu.Selection < static_cast<int32_t>(Commands.size()))
+        Run(Commands[Menu.Selection]);
+}
+
+void CGSMenu::Run(tCommand command)
+{
+    switch (command)
     {
-    case ITEM_START:
-        ChangeState("GSGame");
-        break;
-    case ITEM_OPTIONS:
-        PushState("GSOptions", {}, &Queue());
-        break;
-    case ITEM_CREDITS:
-        ChangeState("GSCredits");
-        break;
-    case ITEM_QUIT:
-        Queue().PostEvent("App.ShutDown", 0, 0, 0, 0);
-        break;
-    default:
+    case CMD_CONTINUE:
+    {
+        const Vesk* app = Vesk::Instance();
+        const int level = app ? app->Progress.ContinueLevel() : 0;
+        ChangeState(level > 1 ? (TextFormat("GSGame(Level=level%1%)") % level).Str() : std::string("GSGame"));
         break;
     }
-    Menu.Chosen = false;
+    case CMD_START:
+        ChangeState("GSGame");
+        break;
+    case CMD_LEVEL2:
+        ChangeState("GSGame(Level=level2)");
+        break;
+    case CMD_LEVEL3:
+        ChangeState("GSGame(Level=level3)");
+        break;
+    case CMD_OPTIONS:
+        PushState("GSOptions", {}, &Queue());
+        break;
+    case CMD_CREDITS:
+        ChangeState("GSCredits");
+        break;
+    case CMD_QUIT:
+        Queue().PostEvent("App.ShutDown", 0, 0, 0, 0);
+        break;
+    }
 }
 
 void CGSMenu::Display(XRenderer& renderer)
@@ -96,8 +179,10 @@ void CGSMenu::Display(XRenderer& renderer)
         int X;
         int Y;
     };
-    static constexpr tWord kWords[] = {{"Lightless", 190, 70}, {"Keld", 320, 210}};
-    for (const tWord& word : kWords)
+    const std::string title1 = Text(TextId::Title1);
+    const std::string title2 = Text(TextId::Title2);
+    const tWord words[] = {{title1.c_str(), 190, 70}, {title2.c_str(), 320, 210}};
+    for (const tWord& word : words)
     {
         renderer.DrawTextScaled(font, word.X + 2, word.Y + 2, word.Text, kTitleScale, kTitleScale,
                                 kTitleShadow, 0, 0, 0, 0);

@@ -3,12 +3,19 @@
 #include "core/Log.h"
 #include "framework/CXFrameApp.h"
 #include "interfaces/XInput.h"
+#include "game/GameText.h"
 #include "game/MenuList.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIComboBox.h"
+#include "gui/GUIEdit.h"
+#include "gui/GUIListBox.h"
+#include "gui/GUIListControl.h"
+#include "gui/GUITreeCtrl.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "gui/GUIDescriptionBuilder.h"
 #include "gui/GUILoader.h"
 #include "gui/GUIScrollBar.h"
+#include "text/TextFormat.h"
 #include "text/XMLElement.h"
 
 namespace
@@ -46,7 +53,58 @@ GUI::Component* GSShowcase::BuildPage(GUI::Component& screen,
     // The screen may go before the state does: the page says when it is deleted.
     page->AddListener(this);
     Page = page;
+    SampleLanguage = 0xFFFFFFFF;
+    TranslateSamples();
     return page;
+}
+
+void GSShowcase::TranslateSamples()
+{
+    using Gloamrun::Text;
+    using Gloamrun::TextId;
+    if (Page == nullptr)
+        return;
+    const uint32_t language = Gloamrun::TextLanguage();
+    if (language == SampleLanguage)
+        return;
+    SampleLanguage = language;
+    auto level = [](int number) { return (TextFormat(Text(TextId::SampleLevel)) % number).Str(); };
+
+    static constexpr TextId kMaterials[] = {TextId::SampleGravel, TextId::SampleBrick, TextId::SampleSandstone,
+                                            TextId::SampleTorch,  TextId::SamplePortal, TextId::SampleKey};
+    if (auto* list = dynamic_cast<GUIListBox*>(Page->FindComponent(MaterialListID)))
+        for (int32_t i = 0; i < list->GetItemCount() && i < 6; ++i)
+            list->SetItemText(i, Text(kMaterials[i]));
+    if (auto* combo = dynamic_cast<GUIComboBox*>(Page->FindComponent(LevelComboID)); combo && combo->DropList)
+    {
+        for (int32_t i = 0; i < combo->DropList->GetItemCount(); ++i)
+            combo->DropList->SetItemText(i, level(i + 1));
+        combo->SelectItem(combo->DropList->GetSelection());
+    }
+    static constexpr TextId kRows[] = {TextId::SampleCellar, TextId::SampleCrypt, TextId::SampleKeld};
+    if (auto* table = dynamic_cast<GUIListControl*>(Page->FindComponent(LevelTableID)))
+        for (int32_t row = 0; row < table->GetItemCount() && row < 3; ++row)
+            table->SetItemText(row, 0, Text(kRows[row]));
+    if (auto* tree = dynamic_cast<GUITreeCtrl*>(Page->FindComponent(TreeID)))
+    {
+        // Level 1 (Torches, Portals), Level 2 (Spikes), Level 3.
+        static constexpr TextId kChildren[3][2] = {{TextId::SampleTorches, TextId::SamplePortals},
+                                                   {TextId::SampleSpikes, TextId::Count},
+                                                   {TextId::Count, TextId::Count}};
+        int number = 1;
+        for (auto node = tree->GetFirstChild(nullptr); node != nullptr && number <= 3;
+             node = tree->GetNextSibling(node), ++number)
+        {
+            tree->SetNodeText(node, level(number));
+            int child = 0;
+            for (auto leaf = tree->GetFirstChild(node); leaf != nullptr && child < 2;
+                 leaf = tree->GetNextSibling(leaf), ++child)
+                if (kChildren[number - 1][child] != TextId::Count)
+                    tree->SetNodeText(leaf, Text(kChildren[number - 1][child]));
+        }
+    }
+    if (auto* notes = dynamic_cast<GUIEdit*>(Page->FindComponent(NotesEditID)))
+        notes->SetCaption(Text(TextId::SampleNotes));
 }
 
 void GSShowcase::Init()
@@ -78,6 +136,7 @@ void GSShowcase::Exit()
 
 void GSShowcase::Update(float)
 {
+    TranslateSamples();
     XInput* input = GameInput();
     if (input != nullptr && WasEscapePressed(*input, true) && !Leaving)
     {

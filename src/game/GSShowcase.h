@@ -8,6 +8,7 @@
 #include "framework/GUIGameState.h"
 #include "gui/ComponentEvent.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,12 @@ class GSShowcase : public GUIGameState, public EventListener<GUI::OutputEvent>
 public:
     static constexpr int32_t BackButtonID = 39;
     static constexpr int32_t ProgressBarID = 105;
+    // The parts with sample rows.
+    static constexpr int32_t NotesEditID = 102;
+    static constexpr int32_t MaterialListID = 106;
+    static constexpr int32_t LevelComboID = 107;
+    static constexpr int32_t LevelTableID = 109;
+    static constexpr int32_t TreeID = 110;
 
     ~GSShowcase() override;
 
@@ -44,8 +51,13 @@ public:
                               const std::vector<std::unique_ptr<Brellik::Strings::XMLElement>>& descriptions,
                               GUI::Loader* loader);
 
+    // The sample rows of the lists, the tree and the notes in the current language
+    // (the toolkit translates captions only).
+    void TranslateSamples();
+
     GUI::Component* Page = nullptr; // a child of Screen
     bool Leaving = false;
+    uint32_t SampleLanguage = 0xFFFFFFFF; // the language the samples are in
 
 private:
     // Draws the progress bar's value (the toolkit leaves that to the application).

@@ -1,5 +1,6 @@
 #include "game/Vesk.h"
 
+#include "core/Environment.h"
 #include "core/Log.h"
 #include "framework/IGameState.h"
 #include "interfaces/KeyBindings.h"
@@ -14,12 +15,14 @@ Vesk::Vesk() : Vesk(AssetProjectFile, UserFolder) {}
 
 Vesk::Vesk(const std::string& assetProject, const std::string& userFolder)
 {
+    AddRegistryListener(&Vesk::OnLanguageChanged, this);
     if (!assetProject.empty())
         SetAssetProject(assetProject, userFolder);
 }
 
 Vesk::~Vesk()
 {
+    RemoveRegistryListener(&Vesk::OnLanguageChanged, this);
     if (m_pGUI)
         m_pGUI->EventProducer<GUI::OutputEvent>::RemoveListener(&m_StateManager);
 }
@@ -32,14 +35,64 @@ bool Vesk::InitGame()
     return true;
 }
 
+Vesk* Vesk::Instance()
+{
+    return Brellik::GetEnvironment().GetServiceAs<Vesk>("GlobalRegistry");
+}
+
+void Vesk::LoadProgress()
+{
+    Progress = Gloamrun::tProgress{};
+    if (!ProgressPath.empty())
+        Gloamrun::LoadProgressFile(ProgressPath, Progress);
+}
+
+void Vesk::ReachLevel(int32_t level)
+{
+    if (level <= Progress.Furthest || level > Gloamrun::LevelCount)
+        return;
+    Progress.Furthest = level;
+    if (!ProgressPath.empty())
+        Gloamrun::SaveProgressFile(ProgressPath, Progress);
+}
+
+void Vesk::FinishGame()
+{
+    if (Progress.Finished)
+        return;
+    Progress.Finished = true;
+    Progress.Furthest = Gloamrun::LevelCount;
+    if (!ProgressPath.empty())
+        Gloamrun::SaveProgressFile(ProgressPath, Progress);
+}
+
+void Vesk::OnLanguageChanged(void* context, const std::string& key, int)
+{
+    if (key != "GUI.Language")
+        return;
+    auto* app = static_cast<Vesk*>(context);
+    const int language = app->GetInt(key);
+    // Kept in "vantor.cfg" for the next start.
+    app->m_Settings.Language = language >= 0 && language <= Brellik::Gamebase::MaxLanguage ? language : 0;
+}
+
 void Vesk::StartGame()
 {
+    // The language the player chose last time (the settings file is read by now).
+    if (m_Settings.Language != 0 && !HasValue("GUI.Language"))
+        SetInt("GUI.Language", m_Settings.Language);
+    // Without a per-user folder (test applications) progress is not written anywhere.
+    if (!m_UserFolder.empty())
+        ProgressPath = GetUserFilePath(Gloamrun::ProgressFileName);
+    LoadProgress();
+
     // The frame's plug-in start loads the music library already; a second load
-    // would only drop the volume it was given.
-    if (!m_pMusic || m_pMusicIsNull)
+    // would only drop the volume it was given, and after one that found no device
+    // (the silent stand-in) it would only fail again.
+    if (!m_pMusic)
         LoadMusic(m_Settings.MusicLibrary.empty() ? Brellik::Gamebase::DefaultMusicLibrary
                                                   : m_Settings.MusicLibrary.c_str());
-    if (m_pMusic)
+    if (m_pMusic && !m_pMusicIsNull)
     {
         std::string music = MakeAppPath("%s", MusicFile);
         if (m_pMusic->Open(music.c_str()))
@@ -121,14 +174,41 @@ void Vesk::SetDefaultKeyBindings()
 {
     if (!m_pInput)
         return;
+    auto& bindings = m_Settings.Bindings;
+    // A key held twice (an older settings file) stays with the first binding; the
+    // later one is bound anew below.
+    for (int index = 1; index < 5; ++index)
+        for (int earlier = 0; earlier < index; ++earlier)
+            if (bindings.GetKeyBinding(index) != 0 &&
+                bindings.GetKeyBinding(index) == bindings.GetKeyBinding(earlier))
+                bindings.SetKeyBinding(index, 0);
+
+    auto taken = [&bindings](tKeyObject key)
+    {
+        for (int index = 0; index < 5; ++index)
+            if (bindings.GetKeyBinding(index) == key)
+                return true;
+        return false;
+    };
     const bool alternative = m_pInput->UseAlternativeKeys();
     for (int index = 0; index < 5; ++index)
     {
         // Bindings read from the settings file are kept.
-        if (m_Settings.Bindings.GetKeyBinding(index) != 0)
+        if (bindings.GetKeyBinding(index) != 0)
             continue;
-        int code = alternative ? AlternativeKeyCodes[index] : DefaultKeyCodes[index];
-        m_Settings.Bindings.SetKeyBinding(index, m_pInput->KeyFromCode(code));
+        // The default key, unless another binding holds it already: then the first
+        // free of a few spare keys, so that no key is bound twice.
+        const int preferred = alternative ? AlternativeKeyCodes[index] : DefaultKeyCodes[index];
+        for (int code : {preferred, DefaultKeyCodes[index], SpareKeyCodes[0], SpareKeyCodes[1], SpareKeyCodes[2],
+                         SpareKeyCodes[3]})
+        {
+            const tKeyObject key = m_pInput->KeyFromCode(code);
+            if (key != 0 && !taken(key))
+            {
+                bindings.SetKeyBinding(index, key);
+                break;
+            }
+        }
     }
 }
 

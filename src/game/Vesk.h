@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/CXFrameApp.h"
+#include "game/Progress.h"
 
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     // the input interface's alternative layout.
     static constexpr int DefaultKeyCodes[5] = {203, 205, 200, 208, 57};
     static constexpr int AlternativeKeyCodes[5] = {219, 220, 221, 222, 223};
+    // Keys a binding gets when its default is held by another: Return, left Ctrl,
+    // left Shift, left Alt.
+    static constexpr int SpareKeyCodes[4] = {28, 29, 42, 56};
 
     // Names "Vesk.AssetProject" and "Brellik\Quorvane" (the project is read at once).
     Vesk();
@@ -42,7 +46,8 @@ public:
     // key bindings, GUI output to the states, tile catalogue and the main menu. Separate so that it can run
     // over plug-ins set up another way.
     void StartGame();
-    // Binds the default key of every binding 0 ... 4 that has no key yet.
+    // Binds the default key of every binding 0 ... 4 that has no key yet; a key is
+    // never left on two bindings.
     void SetDefaultKeyBindings();
     // The render states and colour record the game draws with.
     void ConfigureRenderer();
@@ -50,7 +55,25 @@ public:
     // first), or null without that switch or with a name that is a path.
     IGameState* NamedLevelState();
 
+    // The application, when the "GlobalRegistry" is a Vesk; null otherwise.
+    static Vesk* Instance();
+
+    // The player's progress. Kept in ProgressPath ("progress.dat" in the per-user
+    // folder, set by StartGame); with an empty path (no per-user folder) it is
+    // only kept while the program runs.
+    Gloamrun::tProgress Progress;
+    std::string ProgressPath;
+    // Reads ProgressPath (nothing reached without a file or with a damaged one).
+    void LoadProgress();
+    // A level was entered: remembered and written when it is beyond the furthest.
+    void ReachLevel(int32_t level);
+    // The end screen was reached: every level may be chosen from now on.
+    void FinishGame();
+
 protected:
+    // "GUI.Language" into the settings kept in "vantor.cfg".
+    static void OnLanguageChanged(void* context, const std::string& key, int kind);
+
     // An empty project name loads nothing (for derived test applications).
     Vesk(const std::string& assetProject, const std::string& userFolder);
 };

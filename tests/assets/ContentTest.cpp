@@ -6,6 +6,7 @@
 #include "assets/XAssetLoader.h"
 #include "common/LogCapture.h"
 #include "game/GameObject.h"
+#include "game/GameText.h"
 #include "game/Level.h"
 #include "game/LevelText.h"
 #include "game/TileCatalogue.h"
@@ -344,5 +345,49 @@ TEST(ContentTextDatabase, TablesHaveBothLanguages)
         EXPECT_GT(english, 0u) << name;
     }
     EXPECT_GE(database.FindTable("Credits")->GetCount(), 6u);
+}
+
+// Every text of every table reads in English and in German (none left empty, so
+// none falls back to another language), and every text the game shows is there with
+// the English the code falls back to.
+TEST(ContentTextDatabase, EveryTextKeyIsThereInBothLanguages)
+{
+    const fs::path file = fs::path(VANTOR_BINARY_DIR) / "game" / "data" / "texts.db";
+    if (!fs::exists(file))
+        GTEST_SKIP() << "text database not built";
+    Brellik::IO::FileStream stream(file.string(), IIOStream::OpenRead);
+    Brellik::Database::Database database;
+    ASSERT_TRUE(database.Load(stream));
+    for (const auto& [name, table] : database.Tables())
+    {
+        ASSERT_TRUE(table->HasSet(0) && table->HasSet(1)) << name;
+        if (auto* keys = dynamic_cast<const Brellik::Database::KeyTable*>(table.get()))
+        {
+            for (const auto& [key, row] : keys->Keys())
+                for (uint32_t language : {0u, 1u})
+                    EXPECT_FALSE(keys->GetKeyText(key, language).empty())
+                        << name << " key " << key << " language " << language;
+        }
+        else
+        {
+            for (uint32_t language : {0u, 1u})
+                for (int32_t index = 0; index < static_cast<int32_t>(table->GetCount()); ++index)
+                    EXPECT_FALSE(table->GetText(index, language).empty())
+                        << name << " entry " << index << " language " << language;
+        }
+    }
+    for (int id = 0; id < static_cast<int>(Gloamrun::TextId::Count); ++id)
+    {
+        const Gloamrun::tTextEntry& entry = Gloamrun::TextEntry(static_cast<Gloamrun::TextId>(id));
+        auto* table = dynamic_cast<const Brellik::Database::KeyTable*>(database.FindTable(entry.Table));
+        ASSERT_NE(table, nullptr) << entry.Table << " is not a key table";
+        EXPECT_TRUE(table->HasKey(entry.Key)) << entry.Table << " " << entry.Key;
+        EXPECT_EQ(table->GetKeyText(entry.Key, 0), entry.English) << entry.Table << " " << entry.Key;
+        EXPECT_FALSE(table->GetKeyText(entry.Key, 1).empty()) << entry.Table << " " << entry.Key;
+    }
+    // The German levels are "Level", as German games say (not "Ebenen").
+    const Brellik::Database::Table* gui = database.FindTable("GUI");
+    for (int32_t index = 0; index < static_cast<int32_t>(gui->GetCount()); ++index)
+        EXPECT_EQ(gui->GetText(index, 1).find("Ebene"), std::string::npos) << index;
 }
 } // namespace

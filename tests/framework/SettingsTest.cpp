@@ -484,6 +484,52 @@ TEST(SettingsFile, WindowSizeFollowsInAChunkOfItsOwn)
     EXPECT_EQ(refused.WindowWidth, 1000);
 }
 
+// The player's language in a chunk of its own, after the window's or alone; a
+// value that is no language set reads as the first (English).
+TEST(SettingsFile, LanguageFollowsInAChunkOfItsOwn)
+{
+    auto chunk = [](int id, const std::string& payload) {
+        return Bytes({id & 0xFF, id >> 8}) + U32(static_cast<uint32_t>(payload.size())) + payload;
+    };
+    const std::string settings = SettingsToBytes(Sample());
+    tFrameSettings german = Sample();
+    german.Language = 1;
+    german.WindowWidth = 1000;
+    german.WindowHeight = 700;
+    EXPECT_EQ(SettingsToBytes(german),
+              settings + chunk(0xF101, U32(1000) + U32(700)) + chunk(0xF102, U32(1)));
+
+    struct Case
+    {
+        const char* what;
+        std::string after;
+        int32_t language, width;
+    };
+    const Case cases[] = {
+        {"none kept", "", 0, 0},
+        {"after the window's", chunk(0xF101, U32(1000) + U32(700)) + chunk(0xF102, U32(1)), 1, 1000},
+        {"alone", chunk(0xF102, U32(1)), 1, 0},
+        {"before the window's", chunk(0xF102, U32(1)) + chunk(0xF101, U32(640) + U32(480)), 1, 640},
+        {"negative", chunk(0xF102, U32(0xFFFFFFFF)), 0, 0},
+        {"beyond the sets", chunk(0xF102, U32(256)), 0, 0},
+        {"cut", Bytes({0x02, 0xF1}) + U32(4) + "\x01", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tFrameSettings loaded;
+        loaded.Language = 7;
+        std::string problem;
+        MemoryStream stream;
+        const std::string bytes = settings + c.after;
+        stream.Open(bytes.data(), static_cast<uint32_t>(bytes.size()), IIOStream::OpenRead);
+        ASSERT_TRUE(ReadSettings(stream, loaded, &problem)) << problem;
+        ExpectSame(loaded, Sample());
+        EXPECT_EQ(loaded.Language, c.language);
+        EXPECT_EQ(loaded.WindowWidth, c.width);
+    }
+}
+
 TEST(SettingsFile, AStoredWindowSizeOutsideTheScreenOrTheBoundsIsNone)
 {
     struct Case

@@ -102,16 +102,16 @@ TEST(EndScreenTexts, CreditsListHeadingsAndAttributions)
 TEST(EndScreenTexts, CreditsTakeTheirAttributionsFromTheTextDatabase)
 {
     GameRig rig;
-    // A database file with one simple table "Credits" of six entries.
-    Brellik::Database::SimpleTable credits;
+    // A database file with one key table "Credits" of six entries, keys 0 ... 5.
+    Brellik::Database::KeyTable credits;
     credits.AddSet(1);
     for (int i = 0; i < 6; ++i)
-        credits.SetText(i, "Entry " + std::to_string(i), 1);
+        credits.SetKeyText(std::to_string(i), "Entry " + std::to_string(i), 1);
     MemoryStream out;
     out.Open(nullptr, 0, IIOStream::OpenWrite);
     const std::string name = "Credits";
     for (uint32_t field :
-         {Brellik::Database::Database::Magic, 4u, 0u, 1u, 0u, static_cast<uint32_t>(name.size())})
+         {Brellik::Database::Database::Magic, 4u, 0u, 1u, 1u, static_cast<uint32_t>(name.size())})
         out.WriteU32(field);
     out.Write(name.data(), static_cast<uint32_t>(name.size()));
     credits.SaveBody(out);

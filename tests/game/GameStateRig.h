@@ -148,6 +148,8 @@ public:
         m_pSound = nullptr;
         m_pMusic = nullptr;
     }
+    // Another sound interface in the frame (not owned; UnplugAudio before it goes).
+    void PlugSound(XSound* sound) { m_pSound = sound; }
 
     RecordingRenderer renderer;
     VolumeSound sound;

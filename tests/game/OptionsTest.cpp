@@ -4,9 +4,11 @@
 #include "game/CGSMenu.h"
 #include "game/GSOptions.h"
 #include "game/GameStateRig.h"
+#include "interfaces/XNullSound.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace Brellik::Gamebase;
@@ -44,11 +46,12 @@ protected:
 
 TEST_F(OptionsTest, LabelsShowVolumesAndKeyNames)
 {
-    const char* expected[] = {"FX Volume 100%",     "Music Volume 80%",      "Toggle Window Mode",
-                              "Key for Left: Left", "Key for Right: Right",  "Key for Up: Up",
-                              "Key for Down: Down", "Key for Action: Space", "Back to Main Menu"};
-    ASSERT_EQ(options->Menu.Items.size(), 9u);
-    for (int i = 0; i < 9; ++i)
+    const char* expected[] = {"FX Volume 100%",       "Music Volume 80%",   "Toggle Window Mode",
+                              "Language: English",    "Key for Left: Left", "Key for Right: Right",
+                              "Key for Up: Up",       "Key for Down: Down", "Key for Action: Space",
+                              "Back to Main Menu"};
+    ASSERT_EQ(options->Menu.Items.size(), 10u);
+    for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Label(i), expected[i]);
 }
 
@@ -80,8 +83,9 @@ TEST_F(OptionsTest, VolumesStepByTenWithinTheirRange)
     EXPECT_EQ(Label(1), "Music Volume 90%");
     EXPECT_EQ(rig.app.sound.Volume, 0);
 
-    // Left and Right elsewhere change nothing.
-    for (int item = 2; item <= 8; ++item)
+    // Left and Right elsewhere change no volume (on the language line they step
+    // the language).
+    for (int item = 2; item < GSOptions::ITEM_COUNT; ++item)
     {
         Select(item);
         rig.Tap(kLeft);
@@ -114,32 +118,55 @@ TEST_F(OptionsTest, VolumesFromOutsideTheRangeStepFromTheirLimit)
     EXPECT_EQ(rig.app.GetInt("Music.Volume"), 90);
 }
 
-// With no audio device the labels show the stored volumes, which the steps change.
+// With no audio device (no plug-in, or the silent stand-in that answers 0) the
+// labels show the stored volumes, which the steps change, and a line says why
+// nothing is heard.
 TEST_F(OptionsTest, WithoutAudioTheLabelsShowTheStoredVolumes)
 {
+    auto noted = [&]
+    {
+        std::vector<std::string> texts = rig.Texts();
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("\"No sound device\"") != std::string::npos; });
+    };
+    EXPECT_FALSE(noted());
+    XNullSound& silent = XNullSound::Instance();
+    for (bool plugIn : {false, true})
+    {
+        SCOPED_TRACE(plugIn ? "silent stand-in" : "no plug-in");
+        rig.app.UnplugAudio();
+        if (plugIn)
+            rig.app.PlugSound(&silent);
+        rig.app.SetValue("FX.Volume", "40");
+        Select(GSOptions::ITEM_FX_VOLUME);
+        rig.Tap(kLeft);
+        EXPECT_EQ(rig.app.GetInt("FX.Volume"), 30);
+        EXPECT_EQ(rig.app.Settings().FXVolume, 30);
+        EXPECT_EQ(Label(0), "FX Volume 30%");
+        rig.app.SetValue("Music.Volume", "80");
+        Select(GSOptions::ITEM_MUSIC_VOLUME);
+        rig.Tap(kRight);
+        EXPECT_EQ(Label(1), "Music Volume 90%");
+        EXPECT_EQ(rig.app.Settings().MusicVolume, 90);
+        EXPECT_TRUE(noted());
+    }
     rig.app.UnplugAudio();
-    rig.app.SetValue("FX.Volume", "40");
-    rig.Tap(kLeft);
-    EXPECT_EQ(rig.app.GetInt("FX.Volume"), 30);
-    EXPECT_EQ(Label(0), "FX Volume 30%");
-    Select(GSOptions::ITEM_MUSIC_VOLUME);
-    rig.Tap(kRight);
-    EXPECT_EQ(Label(1), "Music Volume 90%");
 }
 
 TEST_F(OptionsTest, ANewKeyIsBoundWhateverItIs)
 {
     KeyBindings& bindings = rig.app.Settings().Bindings;
     const tKeyObject oldUp = bindings.GetKeyBinding(BINDING_UP);
-    Select(5); // "Key for Up"
+    const int up = GSOptions::ITEM_FIRST_KEY + BINDING_UP;
+    Select(up);
     rig.Tap(kSpace);
     EXPECT_TRUE(options->WaitingForKey);
-    EXPECT_EQ(Label(5), "Key for Up: Press Key");
+    EXPECT_EQ(Label(up), "Key for Up: Press Key");
 
     // Escape cancels: the old key and label are back, the screen stays.
     rig.Tap(kEscape);
     EXPECT_FALSE(options->WaitingForKey);
-    EXPECT_EQ(Label(5), "Key for Up: Up");
+    EXPECT_EQ(Label(up), "Key for Up: Up");
     EXPECT_EQ(bindings.GetKeyBinding(BINDING_UP), oldUp);
     EXPECT_EQ(rig.TopName(), "GSOptions");
 
@@ -149,12 +176,12 @@ TEST_F(OptionsTest, ANewKeyIsBoundWhateverItIs)
     rig.Tap(kDown);
     EXPECT_FALSE(options->WaitingForKey);
     EXPECT_EQ(bindings.GetKeyBinding(BINDING_UP), rig.app.input.KeyFromCode(kDown));
-    EXPECT_EQ(Label(5), "Key for Up: Down");
-    EXPECT_EQ(options->Menu.Selection, 5);
+    EXPECT_EQ(Label(up), "Key for Up: Down");
+    EXPECT_EQ(options->Menu.Selection, up);
     EXPECT_EQ(rig.app.input.ConsumeCalls, consumed + 1);
 
     // Waiting for Action: Space becomes the key.
-    Select(7);
+    Select(GSOptions::ITEM_FIRST_KEY + BINDING_ACTION);
     rig.Tap(kSpace);
     rig.app.input.SetKeyName(0x39, "Space");
     rig.Tap(kSpace);
@@ -176,7 +203,7 @@ TEST_F(OptionsTest, ThePadAloneWorksTheScreen)
     rig.Tap(INPUT_PAD_A);
     EXPECT_EQ(rig.app.sound.Volume, 90);
 
-    Select(7); // "Key for Action"
+    Select(GSOptions::ITEM_FIRST_KEY + BINDING_ACTION);
     rig.Tap(INPUT_PAD_A);
     ASSERT_TRUE(options->WaitingForKey);
     rig.Tap(INPUT_PAD_B);
@@ -187,7 +214,7 @@ TEST_F(OptionsTest, ThePadAloneWorksTheScreen)
     rig.Tap(INPUT_PAD_X);
     EXPECT_FALSE(options->WaitingForKey);
     EXPECT_EQ(bindings.GetKeyBinding(BINDING_ACTION), rig.app.input.KeyFromCode(INPUT_PAD_X));
-    EXPECT_EQ(Label(7), "Key for Action: Pad X");
+    EXPECT_EQ(Label(GSOptions::ITEM_FIRST_KEY + BINDING_ACTION), "Key for Action: Pad X");
 
     // Bound elsewhere, the south button still chooses in the list.
     Select(GSOptions::ITEM_FX_VOLUME);
@@ -224,15 +251,108 @@ TEST_F(OptionsTest, BackToMainMenuReplacesTheMenuByANewOne)
     EXPECT_NE(rig.Top(), static_cast<IGameState*>(menu));
 }
 
-TEST_F(OptionsTest, DrawsADimmedScreenThenTheList)
+TEST_F(OptionsTest, DrawsADarkenedScreenAnOpaquePanelThenTheList)
 {
     std::vector<std::string> calls = rig.Draw();
-    ASSERT_GE(calls.size(), 4u);
-    EXPECT_EQ(calls[0], "DrawMode 6");
-    EXPECT_EQ(calls[1], "SetTexture 0 none");
-    EXPECT_EQ(calls[2], "FillRect 0,0 800x600 B0000000");
-    // Nine items centred on 300: the first at (600 - 360) / 2.
-    EXPECT_EQ(calls[3], "DrawText 344,120 \"FX Volume 100%\" FF808080 0");
+    const Brellik::Gamebase::tOverlayRect panel = GSOptions::PanelRect(800, 600);
+    // Ten items centred on 300: the first at (600 - 400) / 2, the panel around them.
+    EXPECT_EQ(panel.Y, 80);
+    EXPECT_LE(panel.Y + panel.Height, 600);
+    const std::vector<std::string> start = {
+        "DrawMode 6",
+        "SetTexture 0 none",
+        "FillRect 0,0 800x600 C0000000",
+        "DrawMode 6",
+        "SetTexture 0 none",
+        "FillRect 100,80 600x500 FF15111B",
+        "DrawRect 100,80 600x500 FF5E4A78",
+        "DrawText 344,100 \"FX Volume 100%\" FF808080 0",
+    };
+    ASSERT_GE(calls.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + start.size()), start);
+}
+
+// A key another binding holds is swapped with the key the binding had: no two
+// bindings ever share a key, and the screen says what moved.
+TEST_F(OptionsTest, ADuplicateKeySwapsTheTwoBindings)
+{
+    KeyBindings& bindings = rig.app.Settings().Bindings;
+    const tKeyObject leftKey = bindings.GetKeyBinding(BINDING_LEFT);
+    const tKeyObject rightKey = bindings.GetKeyBinding(BINDING_RIGHT);
+    Select(GSOptions::ITEM_FIRST_KEY + BINDING_RIGHT);
+    rig.Tap(kSpace);
+    rig.Tap(kLeft); // the key of "Left"
+    EXPECT_EQ(bindings.GetKeyBinding(BINDING_RIGHT), leftKey);
+    EXPECT_EQ(bindings.GetKeyBinding(BINDING_LEFT), rightKey);
+    EXPECT_EQ(Label(GSOptions::ITEM_FIRST_KEY + BINDING_LEFT), "Key for Left: Right");
+    EXPECT_EQ(Label(GSOptions::ITEM_FIRST_KEY + BINDING_RIGHT), "Key for Right: Left");
+    EXPECT_EQ(options->Note, "Keys swapped: Left is now on Right");
+    const std::vector<std::string> texts = rig.Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t)
+                            { return t.find("\"Keys swapped: Left is now on Right\"") != std::string::npos; }));
+
+    // Binding a key nobody holds clears the note.
+    Select(GSOptions::ITEM_FIRST_KEY + BINDING_UP);
+    rig.Tap(kSpace);
+    rig.app.input.SetKeyName(0x1E, "A");
+    rig.Tap(0x1E);
+    EXPECT_EQ(options->Note, "");
+}
+
+// Every way of binding, tried in turn on five bindings: afterwards no key is held twice.
+TEST(KeyBindingSwap, NoKeyIsEverHeldTwice)
+{
+    KeyBindings bindings;
+    for (int32_t i = 0; i < 5; ++i)
+        bindings.SetKeyBinding(i, 100 + i);
+    struct tCase
+    {
+        int32_t Index;
+        tKeyObject Key;
+        int32_t Swapped;
+    };
+    const tCase cases[] = {
+        {1, 100, 0},  // Right takes Left's key; Left gets 101
+        {0, 100, 1},  // and back
+        {4, 104, -1}, // its own key again
+        {2, 999, -1}, // a free key
+        {3, 999, 2},  // the key just given to Up; Up gets 103
+        {5, 100, -1}, // no such binding: nothing changes
+        {0, 0, -1},   // no key: nothing changes
+    };
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "bind " << c.Key << " to " << c.Index);
+        EXPECT_EQ(Gloamrun::BindKeySwapping(bindings, c.Index, c.Key), c.Swapped);
+        if (c.Index >= 0 && c.Index < 5 && c.Key != 0)
+            EXPECT_EQ(bindings.GetKeyBinding(c.Index), c.Key);
+        for (int32_t a = 0; a < 5; ++a)
+        {
+            EXPECT_NE(bindings.GetKeyBinding(a), 0u);
+            for (int32_t b = a + 1; b < 5; ++b)
+                EXPECT_NE(bindings.GetKeyBinding(a), bindings.GetKeyBinding(b)) << a << " and " << b;
+        }
+    }
+    EXPECT_EQ(bindings.GetKeyBinding(2), 103u);
+    EXPECT_EQ(bindings.GetKeyBinding(3), 999u);
+}
+
+// Keys held twice in an older settings file: the first binding keeps it, the later
+// one gets its default (or a spare key when that is taken too).
+TEST(KeyBindingSwap, DefaultsNeverBindAKeyTwice)
+{
+    GameStateRig rig;
+    KeyBindings& bindings = rig.app.Settings().Bindings;
+    const tKeyObject space = rig.app.input.KeyFromCode(57);
+    bindings.SetKeyBinding(BINDING_LEFT, space); // Action's default
+    bindings.SetKeyBinding(BINDING_UP, space);   // held twice
+    rig.app.SetDefaultKeyBindings();
+    EXPECT_EQ(bindings.GetKeyBinding(BINDING_LEFT), space);
+    EXPECT_EQ(bindings.GetKeyBinding(BINDING_UP), rig.app.input.KeyFromCode(200));
+    EXPECT_EQ(bindings.GetKeyBinding(BINDING_ACTION), rig.app.input.KeyFromCode(28)); // Return
+    for (int32_t a = 0; a < 5; ++a)
+        for (int32_t b = a + 1; b < 5; ++b)
+            EXPECT_NE(bindings.GetKeyBinding(a), bindings.GetKeyBinding(b)) << a << " and " << b;
 }
 
 TEST(OptionsOverTheGame, EscapeOpensThemAndEscapeReturnsToTheSameGame)

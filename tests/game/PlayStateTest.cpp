@@ -124,7 +124,7 @@ TEST(PlayWrapText, BreaksAtSpacesLineEndsAndOverlongWords)
     EXPECT_EQ(box, (tRect{100, 100, 100 + 67 * 8, 140}));
 }
 
-TEST_F(PlayState, StartsWithLampAndThreeMessagesThatPauseTheGame)
+TEST_F(PlayState, StartsWithLampAndFourMessagesThatPauseTheGame)
 {
     MapBuilder map = Map();
     map.Save("level1");
@@ -149,7 +149,7 @@ TEST_F(PlayState, StartsWithLampAndThreeMessagesThatPauseTheGame)
     EXPECT_EQ(game->Fuel, 100);
     EXPECT_FLOAT_EQ(game->Lamp->LightRadius, 150.0f);
 
-    ASSERT_EQ(game->Messages.size(), 3u);
+    ASSERT_EQ(game->Messages.size(), 4u);
     const CGSGame::tMessage& first = game->Messages.front();
     EXPECT_EQ(first.Lines, (Lines{"Whew! I'm alive! Nothing but a few scratches."}));
     EXPECT_TRUE(first.Speech);
@@ -158,15 +158,18 @@ TEST_F(PlayState, StartsWithLampAndThreeMessagesThatPauseTheGame)
     EXPECT_EQ(first.Top, 100);
     EXPECT_EQ(first.TextColor, 0xFFFFFFFFu);
     EXPECT_EQ(std::next(game->Messages.begin())->Lines, (Lines{"I wonder how to get out of here."}));
-    const CGSGame::tMessage& help = game->Messages.back();
+    const CGSGame::tMessage& help = *std::next(game->Messages.begin(), 2);
     EXPECT_EQ(help.Lines,
               (Lines{"Press Up to move forward, Down for backward, Left and Right to turn", "left/right"}));
     EXPECT_FALSE(help.Speech);
     EXPECT_EQ(help.Left, (800 - 536) / 2);
+    // The lamp's lesson comes before the first step.
+    EXPECT_EQ(game->Messages.back().Lines.front().rfind("My lamp burns oil.", 0), 0u);
+    EXPECT_TRUE(game->Messages.back().Speech);
 
     // Walking does nothing while a message is up; each Action drops one.
     rig.input.HoldBinding(BINDING_UP);
-    for (size_t left = 3; left > 0; --left)
+    for (size_t left = 4; left > 0; --left)
     {
         rig.Frame(0.1f);
         EXPECT_EQ(game->Player->Y, 100);
@@ -281,13 +284,17 @@ TEST_F(PlayState, StairsAndNLeadThroughTheLevelsToTheEndScreen)
     EXPECT_EQ(game->LevelNumber, 2);
     ASSERT_NE(game->Player, nullptr);
     EXPECT_EQ(game->Player->X, 180);
-    EXPECT_TRUE(game->Messages.empty()); // only the first level starts with messages
+    // A later level announces its name, then its hint.
+    ASSERT_EQ(game->Messages.size(), 2u);
+    EXPECT_EQ(game->Messages.front().Lines, Lines{"Level 2: The Sunken Halls"});
 
     PressRaw(kKeyN);
     EXPECT_EQ(game->LevelNumber, 3);
     ASSERT_NE(game->Player, nullptr);
     EXPECT_EQ(game->Player->X, 260);
     EXPECT_EQ(rig.TopName(), "GSGame");
+    EXPECT_EQ(game->Messages.front().Lines, Lines{"Level 3: The Crystal Deep"});
+    DismissMessages();
 
     rig.Frame();
     EXPECT_EQ(rig.TopName(), "GSDone");
@@ -566,6 +573,7 @@ TEST_F(PlayState, SceptrePickupTeachesTheToggleAndCarriesOver)
 
     PressRaw(kKeyN);
     ASSERT_NE(game->Player, nullptr);
+    DismissMessages(); // the level's name and hint
     EXPECT_EQ(game->Player->Held, game->Sceptre);
     EXPECT_TRUE(game->Lamp->Hidden);
     EXPECT_TRUE(game->HasSceptre);

@@ -1,0 +1,30 @@
+// What a screen pushed over another stands on (the options, confirmations, the
+// console): the screen below darkened, and an opaque panel under the screen's own
+// text, so that no text or sprite of the lower screen can be read through it.
+#pragma once
+
+#include <cstdint>
+
+class XRenderer;
+
+namespace Brellik::Gamebase
+{
+// Darkens everything below, translucent.
+inline constexpr uint32_t OverlayDimColor = 0xC0000000;
+// The panel: opaque face and a one-pixel frame.
+inline constexpr uint32_t OverlayPanelColor = 0xFF15111B;
+inline constexpr uint32_t OverlayPanelEdgeColor = 0xFF5E4A78;
+
+struct tOverlayRect
+{
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The whole renderer darkened with OverlayDimColor.
+void DimBelow(XRenderer& renderer);
+// An opaque panel with its frame; drawing mode and texture are left for text (6, none).
+void DrawOverlayPanel(XRenderer& renderer, const tOverlayRect& rect);
+} // namespace Brellik::Gamebase
