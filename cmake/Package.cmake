@@ -21,6 +21,22 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${program_dir}
 if(text_database)
   install(FILES ${text_database} DESTINATION ${program_dir}/data)
 endif()
+# The log viewer and the settings sender, which the README and the manual page tell
+# players about, go into the program folder under names no other package uses.
+set(installed_tools)
+foreach(tool setvar tracesink)
+  if(TARGET ${tool})
+    set_target_properties(${tool} PROPERTIES INSTALL_RPATH "\$ORIGIN")
+    install(TARGETS ${tool} RUNTIME DESTINATION ${program_dir})
+    list(APPEND installed_tools ${tool})
+  endif()
+endforeach()
+set(tool_links "")
+foreach(tool ${installed_tools})
+  string(APPEND tool_links "file(RENAME \"\${root}/${tool}\" \"\${root}/gloamrun-${tool}\")\n")
+  string(APPEND tool_links "file(CREATE_LINK ../${program_dir}/gloamrun-${tool} \"\${games}/gloamrun-${tool}\" SYMBOLIC)\n")
+  string(APPEND tool_links "file(CREATE_LINK gloamrun.6.gz \"\${man}/gloamrun-${tool}.6.gz\" SYMBOLIC)\n")
+endforeach()
 # Links instead of copies: the fonts come with the fonts-dejavu-core dependency.
 set(font_links "")
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf
@@ -35,8 +51,11 @@ install(CODE "
   # then saves into the per-user folder only.
   file(WRITE \"\${root}/packaged\" \"Installed by the gloamrun package; levels are saved per user.\\n\")
   ${font_links}
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games\")
-  file(CREATE_LINK ../${program_dir}/gloamrun \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/gloamrun\" SYMBOLIC)
+  set(games \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games\")
+  set(man \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/man/man6\")
+  file(MAKE_DIRECTORY \"\${games}\" \"\${man}\")
+  file(CREATE_LINK ../${program_dir}/gloamrun \"\${games}/gloamrun\" SYMBOLIC)
+  ${tool_links}
 ")
 
 # Icons drawn by artgen from the game's portal.
@@ -75,7 +94,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${package_out}/changelog.g
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gloamrun)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Brellik <games@brellik.com>")
+# No address: the project has no home of its own yet.
+set(CPACK_PACKAGE_CONTACT "Brellik")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dungeon game of light and shadow")
 set(CPACK_PACKAGE_DESCRIPTION "Gloamrun, Lightless Keld, is a small single-player action game:
 you walk through dark dungeons with an oil lamp that burns down, or a sceptre
@@ -85,7 +105,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brellik.com/gloamrun/")
 # Library dependencies come from dpkg-shlibdeps; the fonts are linked, not copied.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${VANTOR_GAME_DIR})

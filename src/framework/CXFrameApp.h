@@ -11,8 +11,10 @@
 #include "framework/Console.h"
 #include "framework/DisplayerScreenHost.h"
 #include "framework/GUIGameState.h"
+#include "framework/FramePacer.h"
 #include "framework/GameStateManager.h"
 #include "framework/LocalRegistry.h"
+#include "framework/Screenshots.h"
 #include "framework/SettingsFile.h"
 #include "framework/Win32Window.h"
 #include "interfaces/Geometry.h"
@@ -289,6 +291,14 @@ protected:
     // then reads its actual size and format back. False when it fails.
     bool InitializeRenderer();
     void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects);
+    // F3: the screen into the next free "shotN.tga" (Screenshots.h says where), and
+    // a line on the screen naming the file or saying that it failed.
+    void TakeScreenshot(double now);
+    // The line over everything, drawn with the console's font.
+    void DrawNotice(double now);
+    // After a frame: waits out the rest of its slot at the display's refresh rate
+    // (FramePacer.h); not in runs with a fixed frame time, nor without a window.
+    void PaceFrame();
 
     Brellik::Debug::DebugService m_DebugService;
     std::string m_WindowTitle = "Quorvane - Gloamrun";
@@ -296,7 +306,8 @@ protected:
     double m_LastFixedStepTime = 0.0;
     double m_FixedStepLength = FixedStepLength;
     int m_ExitCode = 0;
-    int m_ScreenshotCounter = 0;
+    int m_ScreenshotCounter = 0; // the number of the last shot taken
+    Brellik::Gamebase::FrameNotice m_Notice;
     std::string m_ConsoleLine;
     bool m_Active = false;
     int m_IconId = 106;
@@ -332,6 +343,10 @@ protected:
     double m_PreviousQuery = -1.0;
     double m_FixedFrameTime = 0.0;
     double m_VirtualTime = 0.0;
+    Brellik::Gamebase::FramePacer m_Pacer;
+    int m_PacerRate = -1; // the display rate the pacer was given last
+    double m_PacedSince = 0.0;
+    int m_PacedFrames = 0;
     long m_FrameLimit = 0;
     long m_FramesRun = 0;
     int m_MouseX = 0;

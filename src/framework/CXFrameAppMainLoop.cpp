@@ -264,12 +264,7 @@ void CXFrameApp::RunFrame()
         m_pInput->Update(elapsed);
 
     if (m_pRenderer && m_pInput && m_pInput->WasRawKeyPressed(0x3D))
-    {
-        ++m_ScreenshotCounter;
-        std::string path = MakeAppPath("shot%d.tga", m_ScreenshotCounter);
-        if (!m_pRenderer->SaveScreenshot(path.c_str()))
-            LogWarning("CXFrameApp::RunFrame screenshot %s failed", path.c_str());
-    }
+        TakeScreenshot(now);
 
     UpdateStates(elapsed);
     m_pGUI->Update(elapsed);
@@ -289,10 +284,12 @@ void CXFrameApp::RunFrame()
         DrawCursor(m_MouseX, m_MouseY);
         if (IsConsoleVisible())
             DrawConsole(*m_pRenderer);
+        DrawNotice(now);
         m_pRenderer->EndScene();
         m_pRenderer->Present(m_PresentSource.Width() ? &m_PresentSource : nullptr,
                              m_PresentDestination.Width() ? &m_PresentDestination : nullptr);
     }
+    PaceFrame();
 }
 
 void CXFrameApp::ShutDown()

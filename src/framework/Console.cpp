@@ -36,6 +36,16 @@ void AppendUtf8(std::string& out, uint32_t c)
     }
 }
 
+// What "help" prints, one line a command.
+const char* const HelpLines[] = {
+    "Commands:",
+    "KEY=VALUE - sets a setting, e.g. FX.Volume=40 or GUI.Language=1",
+    "set - lists every setting with its value (so does any line containing \"set\")",
+    "SwitchRenderer LIBRARY - loads another renderer library, e.g. SwitchRenderer GfxCore.dll",
+    "help - lists these commands",
+    "quit - ends the game",
+};
+
 // Removes the last character, a whole UTF-8 sequence, so the line stays valid text.
 void RemoveLastCharacter(std::string& line)
 {
@@ -147,6 +157,12 @@ void Console::ExecuteConsoleLine(const std::string& line)
         Print("%s set to %s", key.c_str(), value.c_str());
         return;
     }
+    if (line == "help")
+    {
+        for (const char* text : HelpLines)
+            Print("%s", text);
+        return;
+    }
     static const std::string switchCommand = "SwitchRenderer ";
     if (line.compare(0, switchCommand.size(), switchCommand) == 0)
     {
@@ -167,13 +183,11 @@ void Console::ExecuteConsoleLine(const std::string& line)
 std::vector<Console::tConsoleLine> Console::HistoryLayout(int clientHeight) const
 {
     std::vector<tConsoleLine> lines;
-    int y = clientHeight - 30;
-    for (auto it = m_History.rbegin(); it != m_History.rend(); ++it)
+    int y = InputLineY(clientHeight) - HistoryGap;
+    for (auto it = m_History.rbegin(); it != m_History.rend() && y >= PanelTop; ++it)
     {
         lines.push_back(tConsoleLine{y, &*it});
         y -= LineHeight;
-        if (y < -LineHeight)
-            break;
     }
     return lines;
 }
@@ -185,9 +199,10 @@ void Console::DrawConsole(XRenderer& renderer)
         m_Font = renderer.CreateDefaultFont();
         return;
     }
-    renderer.SetDrawMode(3);
     const int height = m_Host ? m_Host->ConsoleClientHeight() : 0;
+    renderer.FillRect(0, PanelTop, renderer.Width(), height - PanelTop, PanelColor, 0, 0, 0, 0);
+    renderer.SetDrawMode(3);
     for (const tConsoleLine& line : HistoryLayout(height))
         renderer.DrawText(m_Font, TextX, line.Y, line.Text->c_str(), 0xFFFFFFFFu, 0);
-    renderer.DrawText(m_Font, TextX, InputLineY, InputLineText().c_str(), 0xFFFFFFFFu, 0);
+    renderer.DrawText(m_Font, TextX, InputLineY(height), InputLineText().c_str(), 0xFFFFFFFFu, 0);
 }

@@ -1,7 +1,7 @@
 // The frame's development console: the last 49 printed lines, an input line edited
 // with WM_CHAR while the console is shown (F11), and the commands of an entered
 // line ("quit", key=value into the settings registry, "SwitchRenderer <library>",
-// and a listing of the registry for any line containing "set").
+// "help", and a listing of the registry for any line containing "set").
 //
 // The console reaches the application through IConsoleHost: the application
 // implements it and sets itself with SetConsoleHost. Without a host the console
@@ -53,7 +53,14 @@ public:
     static constexpr size_t PrintLimit = 3000; // characters of one printed line
     static constexpr int LineHeight = 14;
     static constexpr int TextX = 4;
-    static constexpr int InputLineY = 465; // fixed, not derived from the window height
+    // The console's panel starts below the play screen's status line (oil, keys) and
+    // reaches to the bottom; it is opaque, so nothing of the game shows through.
+    static constexpr int PanelTop = 30;
+    static constexpr uint32_t PanelColor = 0xFF101018u;
+    // The input line sits this far above the bottom, the newest history line one
+    // step above it.
+    static constexpr int InputLineFromBottom = 20;
+    static constexpr int HistoryGap = 16;
 
     // Registers the keywords "set", "inc", "dec", "erase", "toggle", "quit", "help",
     // "sound", "play", "stop", "loop", "info" with the tokenizer.
@@ -91,13 +98,15 @@ public:
     // Forget the font (the window was resized); made again on the next draw.
     void ForgetConsoleFont() { m_Font = nullptr; }
 
-    // Where the history lines go, newest first (for drawing without a renderer too).
+    // Where the history lines go, newest first, inside the panel (for drawing without
+    // a renderer too).
     struct tConsoleLine
     {
         int Y;
         const std::string* Text;
     };
     std::vector<tConsoleLine> HistoryLayout(int clientHeight) const;
+    static int InputLineY(int clientHeight) { return clientHeight - InputLineFromBottom; }
     // The input line as drawn: the line followed by "_".
     std::string InputLineText() const { return m_Line + "_"; }
 

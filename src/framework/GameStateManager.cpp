@@ -2,6 +2,7 @@
 
 #include "core/EventQueue.h"
 #include "core/Log.h"
+#include "io/DebugService.h"
 #include "text/NumberText.h"
 
 #include <algorithm>
@@ -160,6 +161,7 @@ void IGameStateManager::PushState(IGameState* state)
         LogError("GameStateManager::PushState state %s is already on the stack", state->Name.c_str());
         return;
     }
+    Brellik::Debug::ChannelLog("states", "push %s", state->Name.c_str());
     Notify(STATE_BEFORE_PUSH, state);
     if (IGameState* current = CurrentState())
         current->Covered();
@@ -172,6 +174,7 @@ void IGameStateManager::PushState(IGameState* state)
 
 void IGameStateManager::PopTarget(IGameState* target, const tStateParams* params)
 {
+    Brellik::Debug::ChannelLog("states", "pop %s", target->Name.c_str());
     Notify(STATE_BEFORE_POP, target);
     m_States.erase(std::find(m_States.begin(), m_States.end(), target));
     target->Exit();

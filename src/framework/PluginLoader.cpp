@@ -13,6 +13,7 @@
 #include "interfaces/XRenderer.h"
 #include "interfaces/XSound.h"
 #include "graphics/ImageData.h"
+#include "io/DebugService.h"
 #include "gui/GUIComponentDisplayer.h"
 #include "platform/MessageBox.h"
 
@@ -77,6 +78,7 @@ void* LoadPluginInterface(const char* who, const char* libraryName, Platform::Li
         return nullptr;
     }
     library = handle;
+    Brellik::Debug::ChannelLog("plugins", "%s loaded %s", who, libraryName);
     return getInterface();
 }
 

@@ -1,7 +1,12 @@
 #include "io/DebugService.h"
 
 #include "io/AppPath.h"
+#include "core/Environment.h"
 #include "io/FileStream.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include <cstdarg>
 #include <cstdio>
@@ -97,6 +102,27 @@ void DebugService::AppendToFile(const std::string& text)
     file.Close();
 }
 
+void DebugService::EnableFromCommandLine(const std::string& name, bool toFile)
+{
+    std::vector<std::string> names;
+    if (name == kAllChannels)
+        names.assign(std::begin(kChannelNames), std::end(kChannelNames));
+    else
+    {
+        names.push_back(name);
+        if (std::find_if(std::begin(kChannelNames), std::end(kChannelNames),
+                         [&name](const char* known) { return name == known; }) == std::end(kChannelNames))
+            LogWarning("DebugService: no channel \"%s\" in the engine (it has frame, plugins, states; all for every one)",
+                       name.c_str());
+    }
+    for (const std::string& each : names)
+    {
+        EnableChannel(each, true);
+        if (toFile)
+            EnableChannelFile(each, true);
+    }
+}
+
 bool DebugService::ApplyCommandLineArgument(const std::string& argument)
 {
     static const std::string kLog = "/log:";
@@ -104,19 +130,29 @@ bool DebugService::ApplyCommandLineArgument(const std::string& argument)
     if (argument.compare(0, kLog.size(), kLog) == 0)
     {
         ForEachName(argument.substr(kLog.size()),
-                    [this](const std::string& name) { EnableChannel(name, true); });
+                    [this](const std::string& name) { EnableFromCommandLine(name, false); });
         return true;
     }
     if (argument.compare(0, kLogToFile.size(), kLogToFile) == 0)
     {
         ForEachName(argument.substr(kLogToFile.size()),
-                    [this](const std::string& name)
-                    {
-                        EnableChannel(name, true);
-                        EnableChannelFile(name, true);
-                    });
+                    [this](const std::string& name) { EnableFromCommandLine(name, true); });
         return true;
     }
     return false;
+}
+
+void ChannelLog(const char* channel, const char* format, ...)
+{
+    auto* debug = dynamic_cast<IDebugService*>(GetEnvironment().GetService("Logger"));
+    if (!debug || !format || !debug->IsChannelEnabled(channel))
+        return;
+    char text[kLogFLimit + 1];
+    va_list args;
+    va_start(args, format);
+    int written = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (written >= 0)
+        debug->Log(channel, text);
 }
 } // namespace Brellik::Debug

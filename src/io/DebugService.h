@@ -13,6 +13,13 @@
 
 namespace Brellik::Debug
 {
+// The channels the engine writes to; "/log:all" turns on every one of them.
+//   frame    renderer chosen, frame pacing, display mode switches, screenshots
+//   plugins  plug-in libraries loaded and freed
+//   states   game states pushed and popped
+inline constexpr const char* kChannelNames[] = {"frame", "plugins", "states"};
+inline constexpr const char* kAllChannels = "all";
+
 class IDebugService : public IService
 {
 public:
@@ -40,8 +47,9 @@ public:
     void LogF(const std::string& channel, const char* format, ...) override VANTOR_PRINTF(3, 4);
 
     // Applies one command-line argument: "/log:a,b" shows channels a and b,
-    // "/logtofile:a,b" shows them and copies them to the file. False for any other
-    // argument.
+    // "/logtofile:a,b" shows them and copies them to the file; "all" stands for every
+    // channel of kChannelNames, and a name not among them gets a warning (it is still
+    // turned on, for code of the game's own). False for any other argument.
     bool ApplyCommandLineArgument(const std::string& argument);
 
 private:
@@ -54,8 +62,12 @@ private:
                                  Platform::GlobalAllocator<std::pair<const std::string, tChannel>>>;
 
     const tChannel* Find(const std::string& name) const;
+    void EnableFromCommandLine(const std::string& name, bool toFile);
     void AppendToFile(const std::string& text);
 
     tChannelMap m_Channels;
 };
+// Writes to a channel of the debug service registered as "Logger", when there is
+// one and the channel is shown.
+void ChannelLog(const char* channel, const char* format, ...) VANTOR_PRINTF(2, 3);
 } // namespace Brellik::Debug

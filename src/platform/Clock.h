@@ -13,4 +13,6 @@ int64_t PerformanceCounter();
 int64_t PerformanceFrequency();
 // Milliseconds from an arbitrary fixed start, monotonic (double-click timing).
 uint64_t TickCount64();
+// Gives the processor away for about this long (frame pacing); nothing for 0 or less.
+void SleepSeconds(double seconds);
 } // namespace Platform

@@ -80,6 +80,9 @@ bool ClientToScreen(WindowHandle window, int& x, int& y);
 // them; over SDL the renderer maps its own events. 0 × 0: no mapping.
 void SetPictureSize(WindowHandle window, int width, int height);
 
+// The refresh rate in Hz of the display the window is on; 0 when it is not known.
+int DisplayRefreshRate(WindowHandle window);
+
 // Marks the client area for repainting: WM_PAINT follows when the queue is empty.
 void InvalidateWindow(WindowHandle window);
 // Clears a pending repaint.

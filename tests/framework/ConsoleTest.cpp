@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -176,7 +178,7 @@ TEST_F(ConsoleFixture, ToggleReleasesAndRestoresInput)
     EXPECT_EQ(console.History().back(), "kept");
 }
 
-TEST_F(ConsoleFixture, DrawingMakesTheFontFirstThenDrawsNewestAtTheBottom)
+TEST_F(ConsoleFixture, DrawingMakesTheFontFirstThenFillsThePanelBelowTheStatusLine)
 {
     RecordingRenderer renderer;
     host.renderer = &renderer;
@@ -189,18 +191,37 @@ TEST_F(ConsoleFixture, DrawingMakesTheFontFirstThenDrawsNewestAtTheBottom)
     EXPECT_EQ(renderer.calls, (std::vector<std::string>{"CreateDefaultFont"}));
     renderer.Clear();
     console.DrawConsole(renderer);
-    // y = 70, 56, ..., 0, -14; the line at -14 is drawn and ends the column.
+    // An opaque panel from y 30 (below the status line) to the bottom; the input line
+    // at 80, the history from 64 upwards, nothing above the panel's top.
     EXPECT_EQ(renderer.calls,
-              (std::vector<std::string>{
-                  "DrawMode 3", "DrawText 4,70 \"l12\" FFFFFFFF 0", "DrawText 4,56 \"l11\" FFFFFFFF 0",
-                  "DrawText 4,42 \"l10\" FFFFFFFF 0", "DrawText 4,28 \"l9\" FFFFFFFF 0",
-                  "DrawText 4,14 \"l8\" FFFFFFFF 0", "DrawText 4,0 \"l7\" FFFFFFFF 0",
-                  "DrawText 4,-14 \"l6\" FFFFFFFF 0", "DrawText 4,465 \"abc_\" FFFFFFFF 0"}));
+              (std::vector<std::string>{"FillRect 0,30 800x70 FF101018", "DrawMode 3",
+                                        "DrawText 4,64 \"l12\" FFFFFFFF 0", "DrawText 4,50 \"l11\" FFFFFFFF 0",
+                                        "DrawText 4,36 \"l10\" FFFFFFFF 0", "DrawText 4,80 \"abc_\" FFFFFFFF 0"}));
+    EXPECT_EQ(Console::PanelColor >> 24, 0xFFu); // opaque: nothing below can be read
 
     console.ForgetConsoleFont();
     renderer.Clear();
     console.DrawConsole(renderer);
     EXPECT_EQ(renderer.calls, (std::vector<std::string>{"CreateDefaultFont"}));
+}
+
+TEST_F(ConsoleFixture, HelpListsEveryCommandOnALineOfItsOwn)
+{
+    Type("Help");
+    console.ConsoleChar(13);
+    EXPECT_TRUE(console.History().empty());
+
+    Type("help");
+    console.ConsoleChar(13);
+    const std::vector<std::string> printed(console.History().begin(), console.History().end());
+    for (const char* command : {"KEY=VALUE", "set", "SwitchRenderer", "help", "quit"})
+    {
+        const auto found = std::find_if(printed.begin(), printed.end(), [command](const std::string& line)
+                                        { return line.rfind(std::string(command) + " ", 0) == 0 && line.find(" - ") != std::string::npos; });
+        EXPECT_NE(found, printed.end()) << command;
+    }
+    EXPECT_TRUE(host.registry.GetValues().empty()); // listed, not run
+    EXPECT_EQ(host.quits, 0);
 }
 
 TEST_F(ConsoleFixture, CommandsReachTheDerivedHandlerAsTokens)

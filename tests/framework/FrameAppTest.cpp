@@ -9,6 +9,7 @@
 #include "interfaces/XNullMusic.h"
 #include "interfaces/XNullSound.h"
 #include "gui/GUIComponentDisplayer.h"
+#include "io/AppPath.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"
@@ -610,23 +611,102 @@ public:
 };
 } // namespace
 
-TEST(FrameWithRenderer, F3SavesNumberedScreenshots)
+namespace
 {
+bool FileExists(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return file.good();
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The lines the frame drew on the screen that contain text.
+std::vector<std::string> NoticesContaining(const RecordingRenderer& renderer, const std::string& text)
+{
+    std::vector<std::string> out;
+    for (const std::string& call : renderer.Matching("DrawText"))
+        if (call.find(text) != std::string::npos)
+            out.push_back(call);
+    return out;
+}
+} // namespace
+
+// F3 writes into the program folder while it can be written, otherwise into the
+// per-user folder's "screenshots"; the number is the first one no file uses, so an
+// earlier session's shots stay; a line on the screen names the file or the failure.
+TEST(FrameWithRenderer, F3TakesTheFirstFreeNumberWhereAFileCanBeWritten)
+{
+    const std::string program = Platform::GetTempFolder() + "/vantor-shots-" + std::to_string(getpid());
+    ASSERT_TRUE(Platform::CreateDirectory(program.c_str()) || Platform::IsDirectory(program.c_str()));
+    {
+        std::ofstream earlier(program + "/shot1.tga", std::ios::binary);
+        earlier << "earlier session";
+    }
     RenderingApp app;
-    app.input.F3Frames = {2, 3, 5};
+    const std::string user = app.GetUserFilePath("screenshots");
+    for (int n = 1; n <= 10; ++n)
+        Platform::DeleteFile((user + "/shot" + std::to_string(n) + ".tga").c_str());
+    SetAppDirectory(program + "/");
+
+    app.input.F3Frames = {2, 3};
     app.StartClock(0.0);
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= 4; ++i)
         app.FrameAt(0.05 * i);
-    std::vector<std::string> shots = app.renderer.Matching("SaveScreenshot");
-    ASSERT_EQ(shots.size(), 3u);
-#ifdef _WIN32
-    const char* names[] = {"\\shot1.tga", "\\shot2.tga", "\\shot3.tga"};
-#else
-    const char* names[] = {"/shot1.tga", "/shot2.tga", "/shot3.tga"};
-#endif
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(shots[i].substr(shots[i].size() - std::strlen(names[i])), names[i]);
-    EXPECT_EQ(app.ScreenshotCount(), 3);
+    EXPECT_EQ(app.renderer.Matching("SaveScreenshot"),
+              (std::vector<std::string>{"SaveScreenshot " + program + "/shot2.tga",
+                                        "SaveScreenshot " + program + "/shot3.tga"}));
+    EXPECT_EQ(ReadAll(program + "/shot1.tga"), "earlier session");
+    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot saved: " + program + "/shot3.tga").empty());
+
+    // A program folder that cannot be written (here: one that is not there).
+    SetAppDirectory(program + "/missing/");
+    app.renderer.Clear();
+    app.input.F3Frames = {5};
+    app.FrameAt(0.25);
+    EXPECT_EQ(app.renderer.Matching("SaveScreenshot"),
+              (std::vector<std::string>{"SaveScreenshot " + user + "/shot4.tga"}));
+    EXPECT_TRUE(FileExists(user + "/shot4.tga")); // the recording renderer writes nothing: the reserved file
+    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot saved: " + user + "/shot4.tga").empty());
+    Platform::DeleteFile((user + "/shot4.tga").c_str());
+
+    // A folder the package installed (its marker file) is not written to, even when it could be.
+    SetAppDirectory(program + "/");
+    {
+        std::ofstream marker(program + "/packaged", std::ios::binary);
+    }
+    app.renderer.Clear();
+    app.input.F3Frames = {6};
+    app.FrameAt(0.30);
+    EXPECT_EQ(app.renderer.Matching("SaveScreenshot"),
+              (std::vector<std::string>{"SaveScreenshot " + user + "/shot4.tga"}));
+    EXPECT_TRUE(Brellik::Gamebase::IsInstalledProgramFolder("/usr/lib/gloamrun/"));
+    EXPECT_FALSE(Brellik::Gamebase::IsInstalledProgramFolder("/usr/local/lib/gloamrun/"));
+
+    // The renderer fails: no file stays behind and the line says so.
+    app.renderer.Clear();
+    app.renderer.screenshotSaves = false;
+    app.input.F3Frames = {7};
+    {
+        LogCapture log;
+        app.FrameAt(0.35);
+    }
+    EXPECT_FALSE(FileExists(user + "/shot5.tga"));
+    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot failed: " + user + "/shot5.tga").empty());
+    // The line goes after a few seconds.
+    app.renderer.Clear();
+    app.FrameAt(0.35 + Brellik::Gamebase::FrameNotice::ShowSeconds + 0.1);
+    EXPECT_TRUE(NoticesContaining(app.renderer, "Screenshot").empty());
+
+    SetAppDirectory("");
+    for (const char* name : {"/shot1.tga", "/shot2.tga", "/shot3.tga", "/packaged"})
+        Platform::DeleteFile((program + name).c_str());
+    Platform::DeleteFile((user + "/shot4.tga").c_str());
+    std::remove(program.c_str());
 }
 
 TEST(FrameWithRenderer, FrameDrawsBetweenBeginAndEndAndSkipsARefusedScene)

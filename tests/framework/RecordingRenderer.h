@@ -16,6 +16,7 @@ class RecordingRenderer : public XRenderer
 public:
     std::vector<std::string> calls;
     int width = 800;
+    bool screenshotSaves = true; // what SaveScreenshot answers
     int height = 600;
     tRect viewport{0, 0, 800, 600};
     bool fullscreen = false;
@@ -157,7 +158,7 @@ public:
     bool SaveScreenshot(const char* fileName) override
     {
         Note("SaveScreenshot %s", fileName ? fileName : "");
-        return true;
+        return screenshotSaves;
     }
 
 private:

@@ -131,3 +131,23 @@ TEST(DebugService, CommandLineSwitchesEnableChannels)
         EXPECT_EQ(debug.IsChannelFileEnabled(c.name), c.file) << c.name;
     }
 }
+
+TEST(DebugService, AllTurnsOnTheEngineChannelsAndUnknownNamesAreReported)
+{
+    DebugService debug;
+    LogCapture log;
+    EXPECT_TRUE(debug.ApplyCommandLineArgument("/log:all"));
+    for (const char* name : Brellik::Debug::kChannelNames)
+    {
+        EXPECT_TRUE(debug.IsChannelEnabled(name)) << name;
+        EXPECT_FALSE(debug.IsChannelFileEnabled(name)) << name;
+    }
+    EXPECT_TRUE(log.Lines().empty());
+
+    EXPECT_TRUE(debug.ApplyCommandLineArgument("/logtofile:states,Sound"));
+    EXPECT_TRUE(debug.IsChannelFileEnabled("states"));
+    EXPECT_TRUE(debug.IsChannelEnabled("Sound")); // a game's own channel still works
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("\"Sound\""), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("frame, plugins, states"), std::string::npos) << log.Lines()[0];
+}

@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@ namespace
 {
 constexpr const char* kGameWindowTitle = "Quorvane - Gloamrun";
 
-void Usage()
+// Named as it was called: the package installs it as gloamrun-setvar.
+void Usage(const char* program)
 {
-    std::fprintf(stderr, "usage: setvar KEY=VALUE [KEY=VALUE...]\n"
-                         "Sets settings of the running Gloamrun of this user.\n");
+    const char* slash = std::strrchr(program, '/');
+    std::fprintf(stderr, "usage: %s KEY=VALUE [KEY=VALUE...]\n"
+                         "Sets settings of the running Gloamrun of this user.\n",
+                 slash ? slash + 1 : program);
 }
 } // namespace
 
@@ -26,14 +30,14 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments = Platform::CommandLineArguments(argc, argv);
     if (arguments.size() < 2)
     {
-        Usage();
+        Usage(argv[0]);
         return 2;
     }
     for (size_t i = 1; i < arguments.size(); ++i)
     {
         if (arguments[i].find('=') == std::string::npos || arguments[i] == "-h" || arguments[i] == "--help")
         {
-            Usage();
+            Usage(argv[0]);
             return 2;
         }
     }

@@ -215,6 +215,18 @@ void SetPictureSize(WindowHandle, int, int)
     // SDL's renderer maps pointer events into its logical size already.
 }
 
+int DisplayRefreshRate(WindowHandle window)
+{
+    tWindowRecord* record = Find(window);
+    if (!record || !record->Native)
+        return 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(record->Sdl());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void* GetNativeWindow(WindowHandle window)
 {
     tWindowRecord* record = Find(window);

@@ -28,4 +28,11 @@ uint64_t TickCount64()
 {
     return GetTickCount64();
 }
+
+void SleepSeconds(double seconds)
+{
+    // Whole milliseconds: SDL has set the system timer to 1 ms while it runs.
+    if (seconds >= 0.001)
+        Sleep(static_cast<DWORD>(seconds * 1000.0));
+}
 } // namespace Platform

@@ -334,6 +334,19 @@ void SetPictureSize(WindowHandle window, int width, int height)
     }
 }
 
+int DisplayRefreshRate(WindowHandle window)
+{
+    tWindowRecord* record = Find(window);
+    if (!record)
+        return 0;
+    HDC dc = GetDC(record->Hwnd());
+    if (!dc)
+        return 0;
+    const int rate = GetDeviceCaps(dc, VREFRESH);
+    ReleaseDC(record->Hwnd(), dc);
+    return rate > 1 ? rate : 0; // 0 and 1 stand for the hardware's default
+}
+
 void* GetNativeWindow(WindowHandle window)
 {
     tWindowRecord* record = Find(window);
