@@ -1,5 +1,6 @@
 #include "GfxRenderer.h"
 
+#include "GfxDevice.h"
 #include "GfxPixels.h"
 
 #include "assets/XAssetLoader.h"
@@ -171,9 +172,8 @@ bool GfxRenderer::CreateDevice(void* windowHandle)
     }
     if (window != nullptr)
     {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (renderer == nullptr)
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        std::string device;
+        renderer = CreateWindowRenderer(window, device);
         if (renderer == nullptr)
         {
             LogError("GfxRenderer::Initialize no renderer for the window: %s", SDL_GetError());
@@ -302,7 +302,7 @@ bool GfxRenderer::SwitchMode(const tDisplayMode& mode)
         return !mode.Fullscreen; // a memory picture has no screen to fill
     if (mode.Fullscreen != fullscreen)
     {
-        if (SDL_SetWindowFullscreen(window, mode.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        if (!(mode.Fullscreen ? screenFill.Enter(window) : screenFill.Leave(window)))
         {
             LogError("GfxRenderer::SwitchMode %s failed: %s", mode.Fullscreen ? "full screen" : "window",
                      SDL_GetError());
@@ -354,10 +354,13 @@ void GfxRenderer::Present(const tRect* source, const tRect* destination)
     ApplyClip();
 }
 
-void GfxRenderer::SetRenderState(int, int, int)
+void GfxRenderer::SetRenderState(int state, int value, int)
 {
     // Blending follows the drawing mode and the colours' alpha; the callers' fixed
-    // state triples need nothing more here.
+    // state triples need nothing more here. SDL's software renderer has no vertical
+    // sync of its own (SDL would only imitate it with a wait; the frame paces itself).
+    if (state == kRenderStateVerticalSync && !software)
+        SetVerticalSync(renderer, value != 0);
 }
 
 void GfxRenderer::SetupFrame(int, int) {}

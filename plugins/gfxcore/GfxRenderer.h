@@ -18,6 +18,7 @@
 #pragma once
 
 #include "GfxAssets.h"
+#include "GfxDevice.h"
 #include "GfxFont.h"
 #include "GfxTexture.h"
 
@@ -139,6 +140,7 @@ private:
     std::vector<uint32_t> litTexels;
     SDL_Texture* quadScratch = nullptr; // DrawQuadPixels' target, kept between draws
     bool fullscreen = false;
+    ScreenFill screenFill; // how full screen was entered, to leave it alike
     bool ttfStarted = false;
     tRect viewport;
     bool nothingVisible = false;

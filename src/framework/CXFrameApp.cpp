@@ -116,6 +116,8 @@ bool CXFrameApp::ProcessEvent(const tXFrameEvent& event)
     {
     case FrameRendererChanged:
     case FrameWindowResized:
+        if (event.Type == FrameRendererChanged)
+            m_PacerRate = -1; // the new renderer is asked for vertical sync on its first frame
         if (m_pRenderer && m_pRenderer->Width())
         {
             m_RenderFrame.Width = m_pRenderer->Width();

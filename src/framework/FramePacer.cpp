@@ -1,12 +1,19 @@
 #include "framework/FramePacer.h"
 
 #include "framework/CXFrameApp.h"
+#include "interfaces/XRenderer.h"
 #include "io/DebugService.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
 namespace Brellik::Gamebase
 {
+namespace
+{
+// The render state GfxCore takes as "vertical sync on / off" (its GfxDevice.h).
+constexpr int kRenderStateVerticalSync = 40;
+} // namespace
+
 void FramePacer::SetRate(int hertz)
 {
     m_Period = 1.0 / (hertz > 0 && hertz <= 1000 ? hertz : DefaultRate);
@@ -42,6 +49,10 @@ void CXFrameApp::PaceFrame()
     if (m_FixedFrameTime > 0.0 || !m_MainWindow.m_hWnd || !m_pRenderer)
         return;
     const int rate = Platform::DisplayRefreshRate(m_MainWindow.m_hWnd);
+    // A new renderer (m_PacerRate is -1 again) is asked to present in step with the
+    // display; where it cannot, the waits below keep the pace.
+    if (m_PacerRate < 0)
+        m_pRenderer->SetRenderState(kRenderStateVerticalSync, 1, 0);
     if (rate != m_PacerRate)
     {
         m_PacerRate = rate;

@@ -170,12 +170,9 @@ TEST_F(RendererSwitchTest, SwitchRendererFromTheConsoleKeepsEverythingOnLiveObje
     ASSERT_TRUE(renderer->BeginScene());
     level.Display(*renderer);
     app.Render(renderer);
-    app.DrawConsole(*renderer);
-    app.DrawConsole(*renderer);
     renderer->EndScene();
     renderer->Present(nullptr, nullptr);
     EXPECT_EQ(level.Tile(0, 0).Section.Texture, gravel.Texture);
-    EXPECT_NE(app.ConsoleFont(), nullptr);
     GUI::ComponentEvent click(GUI::CET_LBUTTON_DOWN); // where the old fonts made it crash
     click.X = 10;
     click.Y = 10;
@@ -183,6 +180,13 @@ TEST_F(RendererSwitchTest, SwitchRendererFromTheConsoleKeepsEverythingOnLiveObje
     auto shot = Capture(*renderer, folder);
     ASSERT_TRUE(shot);
     EXPECT_TRUE(Near(Rgb(*shot, 220, 220), 0xFF0000)) << Hex(Rgb(*shot, 220, 220));
+    // The console (its opaque panel would cover the picture above) gets a font of
+    // the new renderer.
+    ASSERT_TRUE(renderer->BeginScene());
+    app.DrawConsole(*renderer);
+    app.DrawConsole(*renderer);
+    renderer->EndScene();
+    EXPECT_NE(app.ConsoleFont(), nullptr);
 
     gui.Remove(page);
     delete page;
