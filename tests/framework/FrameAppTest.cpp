@@ -683,7 +683,7 @@ TEST(FrameWithRenderer, F3TakesTheFirstFreeNumberWhereAFileCanBeWritten)
     app.input.F3Frames = {6};
     app.FrameAt(0.30);
     EXPECT_EQ(app.renderer.Matching("SaveScreenshot"),
-              (std::vector<std::string>{"SaveScreenshot " + user + "/shot4.tga"}));
+              (std::vector<std::string>{"SaveScreenshot " + user + "/shot5.tga"}));
     EXPECT_TRUE(Brellik::Gamebase::IsInstalledProgramFolder("/usr/lib/gloamrun/"));
     EXPECT_FALSE(Brellik::Gamebase::IsInstalledProgramFolder("/usr/local/lib/gloamrun/"));
 
@@ -695,8 +695,8 @@ TEST(FrameWithRenderer, F3TakesTheFirstFreeNumberWhereAFileCanBeWritten)
         LogCapture log;
         app.FrameAt(0.35);
     }
-    EXPECT_FALSE(FileExists(user + "/shot5.tga"));
-    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot failed: " + user + "/shot5.tga").empty());
+    EXPECT_FALSE(FileExists(user + "/shot6.tga"));
+    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot failed: " + user + "/shot6.tga").empty());
     // The line goes after a few seconds.
     app.renderer.Clear();
     app.FrameAt(0.35 + Brellik::Gamebase::FrameNotice::ShowSeconds + 0.1);
@@ -705,7 +705,7 @@ TEST(FrameWithRenderer, F3TakesTheFirstFreeNumberWhereAFileCanBeWritten)
     SetAppDirectory("");
     for (const char* name : {"/shot1.tga", "/shot2.tga", "/shot3.tga", "/packaged"})
         Platform::DeleteFile((program + name).c_str());
-    Platform::DeleteFile((user + "/shot4.tga").c_str());
+    Platform::DeleteFile((user + "/shot5.tga").c_str());
     std::remove(program.c_str());
 }
 
