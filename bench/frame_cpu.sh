@@ -5,6 +5,7 @@
 # screen at 1920 x 1080. The frame rate comes from the game's "frame" log channel
 # through the log viewer; the processor time from /proc/PID/stat.
 #   bench/frame_cpu.sh [PROGRAM_FOLDER] [SECONDS]     (default build/game, 10)
+# With FRAME_CPU_SHOTS=FOLDER (and imagemagick's import) each phase's screen is kept there.
 # Goal on the project's machines: at most 10 % in the menu, 15 % in level 1,
 # 60 frames per second full screen.
 set -euo pipefail
@@ -53,6 +54,9 @@ measure() {
     /^fps / { sum += $2; n++ }
     END { printf "%-34s CPU %5.1f %% of a core   %5.1f frames per second\n",
                  name, 100 * (c1 - c0) / tk / (t1 - t0), n ? sum / n : 0 }'
+  if [ -n "${FRAME_CPU_SHOTS:-}" ] && command -v import >/dev/null; then
+    import -window root "$FRAME_CPU_SHOTS/bench-${name//[^a-z0-9]/-}.png"
+  fi
 }
 
 start_game() { # switches...
@@ -70,8 +74,9 @@ stop_game() {
 start_game -w
 measure "window 800x600, main menu" "$game_pid"
 # P starts level 1; Space dismisses its opening story so that play runs.
-xdotool search --sync --name "Quorvane - Gloamrun" windowactivate --sync 2>/dev/null || true
-xdotool mousemove 400 300 key p
+# No window manager: give the window the keyboard directly.
+xdotool search --name "Quorvane - Gloamrun" windowfocus 2>/dev/null || true
+xdotool key p
 sleep 2
 xdotool key space
 sleep 1
