@@ -86,6 +86,8 @@ endforeach()
 add_custom_target(package_files DEPENDS ${icon_files} ${compressed_files})
 install(FILES ${package_out}/gloamrun.6.gz DESTINATION share/man/man6)
 
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION share/lintian/overrides
+  RENAME gloamrun)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${app_id}.desktop DESTINATION share/applications)
 install(FILES ${package_out}/${app_id}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${package_out}/changelog.gz

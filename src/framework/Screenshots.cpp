@@ -112,14 +112,14 @@ void CXFrameApp::TakeScreenshot(double now)
     if (!path.empty() && m_pRenderer->SaveScreenshot(path.c_str()))
     {
         Brellik::Debug::ChannelLog("frame", "screenshot %s", path.c_str());
-        m_Notice.Show("Screenshot saved: " + path, now);
+        m_Notice.Show("Screenshot saved: " + Platform::ToNativePath(path.c_str()), now);
         return;
     }
     if (!path.empty())
         Platform::DeleteFile(path.c_str()); // the empty file kept the number
     LogWarning("CXFrameApp::TakeScreenshot no screenshot saved%s%s", path.empty() ? "" : " to ", path.c_str());
     m_Notice.Show(path.empty() ? "Screenshot failed: neither the program folder nor the per-user folder can be written"
-                               : "Screenshot failed: " + path + " cannot be written",
+                               : "Screenshot failed: " + Platform::ToNativePath(path.c_str()) + " cannot be written",
                   now);
 }
 
