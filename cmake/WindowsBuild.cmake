@@ -46,12 +46,6 @@ function(vantor_windows_runtime target folder)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dlls} ${folder})
   endif()
-  # The licences travel with the libraries: ours and, in Debian's machine-readable
-  # form, those of the fonts and of every library copied above.
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/LICENSE ${folder}/LICENSE.txt
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/copyright ${folder}/copyright.txt)
 endfunction()
 
 # GoogleTest from Debian's source package (libgtest-dev ships it in /usr/src),
