@@ -16,7 +16,7 @@
 #include "framework/LocalRegistry.h"
 #include "framework/Screenshots.h"
 #include "framework/SettingsFile.h"
-#include "framework/Win32Window.h"
+#include "framework/MainWindow.h"
 #include "interfaces/Geometry.h"
 #include "interfaces/RenderTypes.h"
 #include "gui/GUILoader.h"

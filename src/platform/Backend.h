@@ -1,5 +1,5 @@
 // What the shared sources of this layer (the .cpp files beside the headers) ask of
-// the backend in posix/ or win32/. Not for callers above the platform layer.
+// the backend in sdlposix/ (SDL on POSIX) or win32/. Not for callers above the platform layer.
 #pragma once
 
 #include "platform/LocalSocket.h"

@@ -2,7 +2,7 @@
 // system (the program's own folder and the per-user application-data folder).
 //
 // This is the contract a backend implements; the POSIX backend lives in
-// posix/FileSystem.cpp, the Win32 one maps the same calls onto CreateFileW and friends.
+// sdlposix/FileSystem.cpp, the Win32 one maps the same calls onto CreateFileW and friends.
 // Paths are UTF-8 with either "\" or "/" as separator: the backend turns them into
 // its own form (POSIX: every "\" becomes "/"; Win32 the reverse), nothing above
 // this layer does.

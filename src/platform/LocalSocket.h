@@ -28,8 +28,9 @@ inline constexpr int kDefaultLocalPeerTimeLimitMs = 2000;
 // Senders a listener keeps waiting at once; one more drops the one waiting longest.
 inline constexpr size_t kMaxLocalPendingPeers = 16;
 
-// The user id of this process.
-uint32_t CurrentUserId();
+// Who may exchange local messages with this process: the user id on POSIX, the
+// session id on Windows (where the window system confines messages to a session).
+uint32_t LocalMessageScope();
 
 // The user's private runtime folder: $XDG_RUNTIME_DIR when it is an absolute path (created when
 // missing), else "/tmp/vantor-<uid>", created with mode 0700. The folder must be
@@ -37,9 +38,10 @@ uint32_t CurrentUserId();
 // is empty and *error (may be null) says why.
 std::string GetRuntimeFolder(std::string* error = nullptr);
 
-// Where the endpoint of a name lies, without creating or checking anything. Empty
-// for an unusable name (empty, "." or "..", containing "/", or too long).
-std::string LocalSocketPath(const char* name);
+// Where the endpoint of a name lies, without creating or checking anything: the
+// socket's path on POSIX, the listener window's title on Windows. Empty for an
+// unusable name (empty, "." or "..", containing "/", or too long).
+std::string LocalEndpoint(const char* name);
 
 // True when a socket of our user lies under that name: one file-status look-up, the
 // quick test before preparing a message. A dead listener's socket also answers true.
@@ -80,12 +82,12 @@ public:
     bool Open(const char* name);
     // Stops listening and removes the endpoint (only if it is still ours).
     void Close();
-    bool IsOpen() const { return fd >= 0; }
+    bool IsOpen() const { return handle >= 0; }
     const std::string& Path() const { return path; }
 
-    // Peers of other users are refused. The allowed user is this process's user
-    // unless replaced here (tests).
-    void SetAllowedUser(uint32_t uid) { allowedUid = uid; }
+    // Peers outside the allowed scope (another user; on Windows another session) are
+    // refused. The scope is this process's own unless replaced here (tests).
+    void SetAllowedScope(uint32_t uid) { allowedScope = uid; }
 
     // A sender must deliver its whole message within this many milliseconds of
     // connecting (kDefaultLocalPeerTimeLimitMs unless replaced here).
@@ -116,10 +118,13 @@ private:
     void Refuse(std::string why);
     // Poll's wait, shortened to the moment the oldest waiting sender runs out of time.
     int WaitTime(int timeoutMs) const;
+    // The backend's part of Open: makes the endpoint at `target` and sets handle
+    // (and inode), or sets lastError and returns false.
+    bool OpenEndpoint(const std::string& target);
 
-    intptr_t fd = -1; // the listening socket
+    intptr_t handle = -1; // the listening socket (POSIX) or the listener window (Windows)
     uint64_t inode = 0;
-    uint32_t allowedUid;
+    uint32_t allowedScope;
     int peerTimeLimitMs = kDefaultLocalPeerTimeLimitMs;
     std::vector<std::unique_ptr<tPeer>> peers; // oldest first
     size_t refused = 0;

@@ -222,7 +222,7 @@ TEST_F(LocalSocketTest, PeerOfAnotherUserIsRefused)
 {
     Platform::LocalListener listener;
     ASSERT_TRUE(listener.Open("Probe"));
-    listener.SetAllowedUser(Platform::CurrentUserId() + 1);
+    listener.SetAllowedScope(Platform::LocalMessageScope() + 1);
     bool called = false;
     int handled = 0;
     LocalSendResult sent = SendWhilePolling(
@@ -415,12 +415,12 @@ TEST_F(LocalSocketTest, UnusableNamesAreRejected)
     const std::string tooLong(200, 'n');
     for (const char* name : {"", ".", "..", "a/b", "/abs", tooLong.c_str()})
     {
-        EXPECT_EQ(Platform::LocalSocketPath(name), "") << name;
+        EXPECT_EQ(Platform::LocalEndpoint(name), "") << name;
         Platform::LocalListener listener;
         EXPECT_FALSE(listener.Open(name)) << name;
         EXPECT_EQ(Platform::SendLocalMessage(name, 0, "x", 1), LocalSendResult::NoListener) << name;
     }
-    EXPECT_EQ(Platform::LocalSocketPath(nullptr), "");
-    EXPECT_EQ(Platform::LocalSocketPath("TraceSink V2"), runtime + "/TraceSink V2");
+    EXPECT_EQ(Platform::LocalEndpoint(nullptr), "");
+    EXPECT_EQ(Platform::LocalEndpoint("TraceSink V2"), runtime + "/TraceSink V2");
 }
 #endif

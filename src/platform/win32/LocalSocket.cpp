@@ -105,7 +105,7 @@ HWND ToHwnd(intptr_t value)
 }
 } // namespace
 
-uint32_t CurrentUserId()
+uint32_t LocalMessageScope()
 {
     // Windows that find each other by title share the session; that is the peer.
     DWORD session = 0;
@@ -120,7 +120,7 @@ std::string GetRuntimeFolder(std::string* error)
     return {};
 }
 
-std::string LocalSocketPath(const char* name)
+std::string LocalEndpoint(const char* name)
 {
     return UsableName(name) ? std::string(name) : std::string();
 }
@@ -158,26 +158,19 @@ struct LocalListener::tPeer
 };
 
 // Here, where a peer's record is complete.
-LocalListener::LocalListener() : allowedUid(CurrentUserId()) {}
+LocalListener::LocalListener() : allowedScope(LocalMessageScope()) {}
 
 LocalListener::~LocalListener()
 {
     Close();
 }
 
-bool LocalListener::Open(const char* name)
+bool LocalListener::OpenEndpoint(const std::string& target)
 {
-    Close();
-    refused = 0;
-    if (!UsableName(name))
-    {
-        lastError = "unusable listener name";
-        return false;
-    }
-    std::wstring title = Win32::Widen(name);
+    std::wstring title = Win32::Widen(target.c_str());
     if (FindWindowW(nullptr, title.c_str()))
     {
-        lastError = std::string("a window \"") + name + "\" is already open";
+        lastError = "a window \"" + target + "\" is already open";
         return false;
     }
     if (!RegisterListenerClass())
@@ -193,17 +186,15 @@ bool LocalListener::Open(const char* name)
         return false;
     }
     States()[hwnd] = std::make_shared<tListenerState>();
-    fd = reinterpret_cast<intptr_t>(hwnd);
-    path = name;
-    lastError.clear();
+    handle = reinterpret_cast<intptr_t>(hwnd);
     return true;
 }
 
 void LocalListener::Close()
 {
-    if (fd < 0)
+    if (handle < 0)
         return;
-    HWND hwnd = ToHwnd(fd);
+    HWND hwnd = ToHwnd(handle);
     auto found = States().find(hwnd);
     if (found != States().end())
     {
@@ -211,15 +202,15 @@ void LocalListener::Close()
         States().erase(found);
     }
     ::DestroyWindow(hwnd);
-    fd = -1;
+    handle = -1;
     path.clear();
 }
 
 int LocalListener::Poll(int timeoutMs, const tHandler& handler)
 {
-    if (fd < 0)
+    if (handle < 0)
         return -1;
-    HWND hwnd = ToHwnd(fd);
+    HWND hwnd = ToHwnd(handle);
     auto found = States().find(hwnd);
     if (found == States().end())
         return -1;

@@ -39,7 +39,7 @@ std::string ErrnoText(const char* what)
 
 std::string FallbackFolder()
 {
-    return "/tmp/vantor-" + std::to_string(CurrentUserId());
+    return "/tmp/vantor-" + std::to_string(LocalMessageScope());
 }
 
 // The folder's path only; the listener side checks it.
@@ -131,7 +131,7 @@ int ConnectTo(const std::string& path)
 }
 } // namespace
 
-uint32_t CurrentUserId()
+uint32_t LocalMessageScope()
 {
     return static_cast<uint32_t>(getuid());
 }
@@ -159,7 +159,7 @@ std::string GetRuntimeFolder(std::string* error)
     return folder;
 }
 
-std::string LocalSocketPath(const char* name)
+std::string LocalEndpoint(const char* name)
 {
     if (!name || !*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0 ||
         std::strcmp(name, "..") == 0)
@@ -172,7 +172,7 @@ std::string LocalSocketPath(const char* name)
 
 bool LocalListenerMayExist(const char* name)
 {
-    std::string path = LocalSocketPath(name);
+    std::string path = LocalEndpoint(name);
     struct stat info;
     // Only a socket made by our own user counts, so a file planted by someone else is
     // never talked to.
@@ -183,7 +183,7 @@ bool LocalListenerMayExist(const char* name)
 LocalSendResult Backend::DeliverLocalMessage(const char* name, intptr_t tag, const void* data, size_t size,
                                              intptr_t* result, int timeoutMs)
 {
-    std::string path = LocalSocketPath(name);
+    std::string path = LocalEndpoint(name);
     int s = ConnectTo(path);
     if (s < 0)
         return LocalSendResult::NoListener; // a stale socket of a listener that died
@@ -213,25 +213,22 @@ LocalSendResult Backend::DeliverLocalMessage(const char* name, intptr_t tag, con
 }
 
 // Here, where a peer's record is complete.
-LocalListener::LocalListener() : allowedUid(CurrentUserId()) {}
+LocalListener::LocalListener() : allowedScope(LocalMessageScope()) {}
 
 LocalListener::~LocalListener()
 {
     Close();
 }
 
-bool LocalListener::Open(const char* name)
+bool LocalListener::OpenEndpoint(const std::string& target)
 {
-    Close();
-    refused = 0;
-    std::string folder = GetRuntimeFolder(&lastError);
-    if (folder.empty())
+    // Made here, with the reason when it cannot be: the endpoint lies in it.
+    if (GetRuntimeFolder(&lastError).empty())
         return false;
-    std::string target = LocalSocketPath(name);
     sockaddr_un address;
-    if (target.empty() || !FillAddress(target, &address))
+    if (!FillAddress(target, &address))
     {
-        lastError = std::string("unusable name \"") + (name ? name : "") + "\"";
+        lastError = target + ": unusable socket path";
         return false;
     }
 
@@ -272,16 +269,14 @@ bool LocalListener::Open(const char* name)
         unlink(target.c_str());
         return false;
     }
-    fd = s;
+    handle = s;
     inode = info.st_ino;
-    path = target;
-    lastError.clear();
     return true;
 }
 
 void LocalListener::Close()
 {
-    if (fd < 0)
+    if (handle < 0)
         return;
     // Remove the endpoint only when it is still the one we bound: a later listener
     // may have replaced it.
@@ -289,8 +284,8 @@ void LocalListener::Close()
     if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == inode)
         unlink(path.c_str());
     peers.clear();
-    close(static_cast<int>(fd));
-    fd = -1;
+    close(static_cast<int>(handle));
+    handle = -1;
     inode = 0;
     path.clear();
 }
@@ -369,9 +364,9 @@ bool LocalListener::ReadPeer(std::unique_ptr<tPeer>& peer, std::vector<std::uniq
 
 int LocalListener::Poll(int timeoutMs, const tHandler& handler)
 {
-    if (fd < 0)
+    if (handle < 0)
         return -1;
-    std::vector<pollfd> waiting{{static_cast<int>(fd), POLLIN, 0}};
+    std::vector<pollfd> waiting{{static_cast<int>(handle), POLLIN, 0}};
     for (const auto& peer : peers)
         waiting.push_back({peer->Socket, POLLIN, 0});
     if (poll(waiting.data(), waiting.size(), WaitTime(timeoutMs)) < 0)
@@ -387,7 +382,7 @@ int LocalListener::Poll(int timeoutMs, const tHandler& handler)
     // New senders, read at once: most deliver their whole message with the connection.
     for (int i = 0; i < kMaxConnectionsPerPoll; ++i)
     {
-        int connection = accept4(static_cast<int>(fd), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        int connection = accept4(static_cast<int>(handle), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (connection < 0)
         {
             if (errno == EINTR)
@@ -396,7 +391,7 @@ int LocalListener::Poll(int timeoutMs, const tHandler& handler)
         }
         auto peer = std::make_unique<tPeer>(connection);
         uint32_t uid = 0;
-        if (!PeerUid(connection, &uid) || uid != allowedUid)
+        if (!PeerUid(connection, &uid) || uid != allowedScope)
         {
             Refuse("refused a sender of user " + std::to_string(uid));
             continue;

@@ -6,7 +6,7 @@
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"
 #include "platform/Report.h"
-#include "platform/posix/WindowInternal.h"
+#include "platform/sdlposix/WindowInternal.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "framework/Win32Window.h"
+#include "framework/MainWindow.h"
 
 #include "core/Environment.h"
 #include "platform/Window.h"

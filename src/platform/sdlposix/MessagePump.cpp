@@ -5,7 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Window.h"
-#include "platform/posix/WindowInternal.h"
+#include "platform/sdlposix/WindowInternal.h"
 
 #include <SDL.h>
 
