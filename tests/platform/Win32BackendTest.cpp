@@ -375,6 +375,30 @@ TEST_F(Win32WindowTest, ProcedureGetsTheSystemsMessagesThroughTheLoop)
             EXPECT_EQ(e.LParam & 0xFFFFFFFF, (300 << 16) | 400);
         }
 
+    // A place or size that would leave part of the window off the screen (a size kept
+    // from a maximised window or a larger screen) is brought wholly onto it.
+    int screenWidth = 0, screenHeight = 0;
+    Platform::GetScreenSize(screenWidth, screenHeight);
+    struct
+    {
+        int x, y, width, height;
+    } const outside[] = {
+        {screenWidth - 100, screenHeight - 100, 400, 300}, // hangs over the right and bottom edges
+        {-200, -150, 400, 300},                            // title bar above the screen
+        {0, 0, screenWidth, screenHeight},                 // client as large as the screen: the frame hangs over
+    };
+    for (const auto& c : outside)
+    {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
+        ASSERT_TRUE(Platform::SetWindowPosition(window, c.x, c.y, c.width, c.height));
+        RECT frame;
+        ASSERT_TRUE(GetWindowRect(static_cast<HWND>(window), &frame));
+        EXPECT_GE(frame.left, 0);
+        EXPECT_GE(frame.top, 0);
+        EXPECT_LE(frame.right, screenWidth);
+        EXPECT_LE(frame.bottom, screenHeight);
+    }
+
     // An invalid area brings WM_PAINT once the queue is empty, and only once.
     recorder.Seen.clear();
     Platform::InvalidateWindow(window);

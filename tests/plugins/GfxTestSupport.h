@@ -65,6 +65,7 @@ public:
 
     XRenderer* operator->() const { return renderer; }
     XRenderer* Get() const { return renderer; }
+    Platform::LibraryHandle Library() const { return library; }
 
 private:
     Platform::LibraryHandle library = nullptr;

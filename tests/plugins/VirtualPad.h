@@ -4,12 +4,12 @@
 #pragma once
 
 #include "platform/DynamicLibrary.h"
+#include "SdlFunction.h"
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_joystick.h>
 
 #include <cstring>
-#include <string>
 
 class VirtualPad
 {
@@ -57,15 +57,7 @@ private:
     template <class TFunction>
     static void Find(Platform::LibraryHandle library, TFunction& function, const char* name)
     {
-        function = library ? reinterpret_cast<TFunction>(Platform::GetProcAddress(library, name)) : nullptr;
-#ifdef _WIN32
-        // A DLL exports only its own functions: SDL's come from SDL2.dll beside the
-        // plug-in, the module the plug-in itself uses.
-        static const Platform::LibraryHandle sdl =
-            Platform::LoadLibrary((std::string(VANTOR_BINARY_DIR) + "/game/SDL2.dll").c_str());
-        if (!function && library && sdl)
-            function = reinterpret_cast<TFunction>(Platform::GetProcAddress(sdl, name));
-#endif
+        FindSdlFunction(library, function, name);
     }
 
     int (*attach)(const SDL_VirtualJoystickDesc*) = nullptr;

@@ -5,7 +5,8 @@
 //
 // The renderer draws with SDL into this window: GetNativeWindow wraps it with
 // SDL_CreateWindowFrom once. SDL then sees the messages first and passes them on;
-// its own event queue is not read on this backend, so events are dropped at once.
+// its own event queue is not read on this backend, so events are dropped at once
+// (window events only after its renderers have seen them).
 #include "platform/win32/Win32Api.h"
 
 #include "platform/Backend.h"
@@ -140,10 +141,37 @@ RECT WindowRectForClient(int x, int y, int clientWidth, int clientHeight)
     return RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
 }
 
-#ifdef VANTOR_HAVE_SDL2
-int DropEvent(void*, SDL_Event*)
+// A moved or resized window lies wholly on a screen: a size kept from a larger
+// screen or from a maximised window (whose frame hangs over the screen's edges)
+// would otherwise open with its title bar or its bottom out of reach. The window
+// keeps to the work area of the monitor it covers most, smaller if it must be.
+RECT FitOnScreen(const RECT& want)
 {
-    return 0;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    HMONITOR monitor = MonitorFromRect(&want, MONITOR_DEFAULTTONEAREST);
+    if (!monitor || !GetMonitorInfoW(monitor, &info))
+        return want;
+    const RECT& work = info.rcWork;
+    const LONG width = std::min(want.right - want.left, work.right - work.left);
+    const LONG height = std::min(want.bottom - want.top, work.bottom - work.top);
+    const LONG left = std::clamp(want.left, work.left, work.right - width);
+    const LONG top = std::clamp(want.top, work.top, work.bottom - height);
+    return RECT{left, top, left + width, top + height};
+}
+
+#ifdef VANTOR_HAVE_SDL2
+// SDL's queue is never read here, but its renderers follow the window's size only
+// through an event watcher, which runs after this filter: window events pass it
+// (a full-screen switch or a maximised window would otherwise keep a back buffer
+// of the old size, drawn cropped and enlarged, or black with the software
+// renderer), and the ones queued before are dropped, so at most one waits.
+int DropEvent(void*, SDL_Event* event)
+{
+    if (event->type != SDL_WINDOWEVENT)
+        return 0;
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    return 1;
 }
 #endif
 } // namespace
@@ -265,7 +293,7 @@ bool Backend::WindowPosition(Backend::tWindowRecord& record, int& x, int& y)
 bool Backend::MoveWindow(Backend::tWindowRecord& record, int x, int y, int clientWidth, int clientHeight)
 {
     HWND hwnd = static_cast<HWND>(record.Handle);
-    RECT want = WindowRectForClient(x, y, clientWidth, clientHeight);
+    RECT want = FitOnScreen(WindowRectForClient(x, y, clientWidth, clientHeight));
     RECT now;
     GetWindowRect(hwnd, &now);
     if (EqualRect(&want, &now))
