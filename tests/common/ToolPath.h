@@ -1,5 +1,5 @@
-// Where the build puts the command-line tools the tests run, and a command line
-// for system() or popen().
+// Where the build puts the command-line tools the tests run (common/ChildProcess.h
+// starts them).
 #pragma once
 
 #include <string>
@@ -10,16 +10,5 @@ inline std::string ToolPath(const std::string& name)
     return std::string(VANTOR_BINARY_DIR) + "/tools/" + name + ".exe";
 #else
     return std::string(VANTOR_BINARY_DIR) + "/tools/" + name;
-#endif
-}
-
-// cmd.exe /c drops the first and the last quote of a line that holds more than
-// two; a pair around the whole line keeps the quotes inside.
-inline std::string ShellCommand(const std::string& command)
-{
-#ifdef _WIN32
-    return "\"" + command + "\"";
-#else
-    return command;
 #endif
 }

@@ -1,7 +1,7 @@
 // "leveltool check" as a script uses it: one line per problem, "FILE: problem", and
 // exit code 1 when there is one; 0 and nothing printed for a playable level. The
 // fixtures are those of the level check's own test (tests/data/levels).
-#include "integration/ChildProcess.h"
+#include "common/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

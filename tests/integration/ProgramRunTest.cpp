@@ -3,7 +3,7 @@
 #include "common/DataHome.h"
 #include "framework/CXFrameApp.h"
 #include "framework/SettingsFile.h"
-#include "integration/ChildProcess.h"
+#include "common/ChildProcess.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalSocket.h"
 #include "platform/MessagePump.h"

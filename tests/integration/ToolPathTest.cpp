@@ -2,7 +2,7 @@
 // in UTF-8 (on Windows from the wide command line) and open every file through the
 // platform layer. "Ż" and "ł" lie outside the Windows-1252 code page, so a narrow
 // argument or a narrow fopen would lose them there.
-#include "integration/ChildProcess.h"
+#include "common/ChildProcess.h"
 #include "io/FileStream.h"
 #include "platform/FileSystem.h"
 

@@ -1,16 +1,17 @@
 // The dbtool command: a source built into a database file loads in the engine,
 // dumps back to a source that builds the very same file, and bad input fails.
+#include "common/ChildProcess.h"
 #include "common/ToolPath.h"
 #include "io/Database.h"
 #include "io/FileStream.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -46,19 +47,20 @@ protected:
         all << in.rdbuf();
         return all.str();
     }
-    // Runs the tool; its standard output in `out`, the exit code returned.
-    static int Run(const std::string& arguments, std::string& out)
+    // Runs the tool; its standard output in `out` (errors dropped), the exit code
+    // returned, -1 when it could not be started or did not end.
+    static int Run(std::vector<std::string> arguments, std::string& out)
     {
-        out.clear();
-        FILE* pipe = ::popen(ShellCommand(kTool + " " + arguments + " 2>/dev/null").c_str(), "r");
-        if (pipe == nullptr)
-            return -1;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        arguments.insert(arguments.begin(), kTool);
+        const TestSupport::tProgramRun run =
+            TestSupport::RunProgram(arguments, {}, 60000, TestSupport::Streams::Separate);
+        out = run.Output;
+#ifdef _WIN32
+        // Windows' text-mode output ends its lines with CR LF.
+        for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at))
+            out.erase(at, 1);
+#endif
+        return run.Started && !run.TimedOut ? run.ExitCode : -1;
     }
 
     std::filesystem::path folder;
@@ -127,7 +129,7 @@ const char* kDump = R"(<Database Reserved="7">
 TEST_F(DatabaseToolTest, BuildDumpBuildRoundTrip)
 {
     std::string out;
-    ASSERT_EQ(Run("build " + Write("src.xml", kSource) + " " + Path("a.db"), out), 0);
+    ASSERT_EQ(Run({"build", Write("src.xml", kSource), Path("a.db")}, out), 0);
 
     // The engine reads what the tool wrote.
     Brellik::IO::FileStream stream(Path("a.db"), IIOStream::OpenRead);
@@ -145,10 +147,10 @@ TEST_F(DatabaseToolTest, BuildDumpBuildRoundTrip)
     EXPECT_EQ(story->GetText(-3), "minus three");
     EXPECT_EQ(story->GetText(12, 2), "zwölf & mehr");
 
-    ASSERT_EQ(Run("dump " + Path("a.db"), out), 0);
+    ASSERT_EQ(Run({"dump", Path("a.db")}, out), 0);
     EXPECT_EQ(out, kDump);
     Write("dump.xml", out);
-    ASSERT_EQ(Run("build " + Path("dump.xml") + " " + Path("b.db"), out), 0);
+    ASSERT_EQ(Run({"build", Path("dump.xml"), Path("b.db")}, out), 0);
     EXPECT_EQ(ReadFile(Path("b.db")), ReadFile(Path("a.db")));
 }
 
@@ -159,7 +161,7 @@ TEST_F(DatabaseToolTest, DumpsOlderVersions)
     auto str = [&](const std::string& s) { return u32(static_cast<uint32_t>(s.size())) + s; };
     const std::string v1 = u32(0x1234) + u32(1) + u32(1) + str("Old") + u32(1) + str("kept") + str("dropped");
     std::string out;
-    ASSERT_EQ(Run("dump " + Write("v1.db", v1), out), 0);
+    ASSERT_EQ(Run({"dump", Write("v1.db", v1)}, out), 0);
     EXPECT_EQ(out, "<Database Reserved=\"0\">\n <Table Name=\"Old\" Kind=\"Simple\">\n  <Set Id=\"0\">\n"
                    "   <Entry Text=\"kept\"/>\n  </Set>\n </Table>\n</Database>\n");
 }
@@ -182,10 +184,11 @@ TEST_F(DatabaseToolTest, BadInputFails)
     for (const char* source : sources)
     {
         SCOPED_TRACE(source);
-        EXPECT_EQ(Run("build " + Write("bad.xml", source) + " " + Path("bad.db"), out), 1);
+        EXPECT_EQ(Run({"build", Write("bad.xml", source), Path("bad.db")}, out), 1);
         EXPECT_FALSE(std::filesystem::exists(Path("bad.db")));
     }
-    EXPECT_EQ(Run("dump " + Write("bad.db", std::string("\x34\x12\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\x7f", 16)), out), 1);
-    EXPECT_EQ(Run("dump " + Path("missing.db"), out), 1);
-    EXPECT_EQ(Run("frobnicate", out), 2);
+    EXPECT_EQ(Run({"dump", Write("bad.db", std::string("\x34\x12\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\x7f", 16))},
+                  out), 1);
+    EXPECT_EQ(Run({"dump", Path("missing.db")}, out), 1);
+    EXPECT_EQ(Run({"frobnicate"}, out), 2);
 }

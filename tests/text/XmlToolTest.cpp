@@ -1,33 +1,25 @@
 // Runs the xmltool command on small files and checks what it prints and returns.
+#include "common/ChildProcess.h"
 #include "common/ToolPath.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#if defined(__unix__)
-#include <sys/wait.h>
-#endif
 
 namespace
 {
 const std::filesystem::path kTool = ToolPath("xmltool");
 
-// What the tool printed; Windows' text-mode output ends its lines with CR LF.
-std::string ReadAll(const std::filesystem::path& path)
+// Windows' text-mode output ends its lines with CR LF.
+std::string Lines(std::string text)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string all = text.str();
 #ifdef _WIN32
-    for (size_t at = all.find("\r\n"); at != std::string::npos; at = all.find("\r\n", at))
-        all.erase(at, 1);
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
 #endif
-    return all;
+    return text;
 }
 
 struct tRun
@@ -37,15 +29,11 @@ struct tRun
     std::string err;
 };
 
-tRun RunTool(const std::string& arguments, const std::filesystem::path& dir)
+tRun RunTool(const std::string& command, const std::filesystem::path& file)
 {
-    const auto out = dir / "out.txt";
-    const auto err = dir / "err.txt";
-    const std::string command =
-        "\"" + kTool.string() + "\" " + arguments + " > \"" + out.string() + "\" 2> \"" + err.string() + "\"";
-    int status = std::system(ShellCommand(command).c_str());
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return {status, ReadAll(out), ReadAll(err)};
+    const TestSupport::tProgramRun run = TestSupport::RunProgram({kTool.string(), command, file.string()}, {},
+                                                                 60000, TestSupport::Streams::Separate);
+    return {run.Started && !run.TimedOut ? run.ExitCode : -1, Lines(run.Output), Lines(run.Errors)};
 }
 } // namespace
 
@@ -59,7 +47,7 @@ TEST(XmlTool, DumpAndFailures)
     std::ofstream(good, std::ios::binary)
         << "<?xml version=\"1.0\"?>\r\n<!DOCTYPE p>\r\n<!-- c -->\r\n<Project Name=\"a &amp; b\">\r\n"
            "  <Asset Name=\"x\"/>\r\n  <Text>line\tone</Text>\r\n  <Code><![CDATA[a<b]]></Code>\r\n</Project>\r\n";
-    tRun run = RunTool("dump \"" + good.string() + "\"", dir);
+    tRun run = RunTool("dump", good);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "declaration <xml>\n"
                        "  @version = \"1.0\"\n"
@@ -77,13 +65,13 @@ TEST(XmlTool, DumpAndFailures)
 
     const auto bad = dir / "bad.xml";
     std::ofstream(bad, std::ios::binary) << "<a><b></a>";
-    run = RunTool("dump \"" + bad.string() + "\"", dir);
+    run = RunTool("dump", bad);
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("mismatching closed tag! (b != a)"), std::string::npos) << run.err;
 
-    run = RunTool("dump \"" + (dir / "missing.xml").string() + "\"", dir);
+    run = RunTool("dump", dir / "missing.xml");
     EXPECT_EQ(run.code, 1);
-    run = RunTool("list \"" + good.string() + "\"", dir);
+    run = RunTool("list", good);
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("usage: xmltool dump FILE"), std::string::npos);
 }

@@ -1,4 +1,4 @@
-#include "integration/ChildProcess.h"
+#include "common/ChildProcess.h"
 
 #include "io/FileStream.h"
 #include "platform/FileSystem.h"
@@ -73,7 +73,7 @@ ChildProcess::~ChildProcess()
 }
 
 bool ChildProcess::Start(const std::vector<std::string>& command, const tEnvironment& environment,
-                         const std::string& outputPath)
+                         const std::string& outputPath, const std::string& errorPath)
 {
     Kill();
     if (command.empty())
@@ -81,7 +81,7 @@ bool ChildProcess::Start(const std::vector<std::string>& command, const tEnviron
         error = "no program";
         return false;
     }
-    return Launch(command, environment, outputPath);
+    return Launch(command, environment, outputPath, errorPath.empty() ? outputPath : errorPath);
 }
 
 #ifdef _WIN32
@@ -127,15 +127,26 @@ std::wstring EnvironmentBlock(const tEnvironment& environment)
 } // namespace
 
 bool ChildProcess::Launch(const std::vector<std::string>& command, const tEnvironment& environment,
-                          const std::string& outputPath)
+                          const std::string& outputPath, const std::string& errorPath)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE output = CreateFileW(NativePath(outputPath).c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    auto create = [&](const std::string& path)
+    {
+        return CreateFileW(NativePath(path).c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE output = create(outputPath);
     if (output == INVALID_HANDLE_VALUE)
     {
         error = "cannot create " + outputPath + " (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    HANDLE errors = errorPath == outputPath ? output : create(errorPath);
+    if (errors == INVALID_HANDLE_VALUE)
+    {
+        error = "cannot create " + errorPath + " (error " + std::to_string(GetLastError()) + ")";
+        CloseHandle(output);
         return false;
     }
     HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -145,7 +156,7 @@ bool ChildProcess::Launch(const std::vector<std::string>& command, const tEnviro
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input;
     startup.hStdOutput = output;
-    startup.hStdError = output;
+    startup.hStdError = errors;
     std::wstring line = Widen(QuoteCommandLine(command));
     std::wstring block = EnvironmentBlock(environment);
     PROCESS_INFORMATION info{};
@@ -154,6 +165,8 @@ bool ChildProcess::Launch(const std::vector<std::string>& command, const tEnviro
                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(), nullptr, &startup, &info);
     const DWORD failure = GetLastError();
     CloseHandle(output);
+    if (errors != output)
+        CloseHandle(errors);
     if (input != INVALID_HANDLE_VALUE)
         CloseHandle(input);
     if (!started)
@@ -216,15 +229,20 @@ std::string ReadWholeFile(const std::string& path)
 }
 #else
 bool ChildProcess::Launch(const std::vector<std::string>& command, const tEnvironment& environment,
-                          const std::string& outputPath)
+                          const std::string& outputPath, const std::string& errorPath)
 {
     const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int errors =
+        errorPath == outputPath ? output : open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (output < 0 || input < 0)
+    if (output < 0 || errors < 0 || input < 0)
     {
-        error = "cannot create " + outputPath + ": " + std::strerror(errno);
+        error = "cannot open " + (output < 0 ? outputPath : errors < 0 ? errorPath : "/dev/null") + ": " +
+                std::strerror(errno);
         if (output >= 0)
             close(output);
+        if (errors >= 0 && errors != output)
+            close(errors);
         if (input >= 0)
             close(input);
         return false;
@@ -253,12 +271,14 @@ bool ChildProcess::Launch(const std::vector<std::string>& command, const tEnviro
     {
         dup2(input, 0);
         dup2(output, 1);
-        dup2(output, 2);
+        dup2(errors, 2);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     const int failure = errno;
     close(output);
+    if (errors != output)
+        close(errors);
     close(input);
     if (pid < 0)
     {
@@ -320,12 +340,13 @@ std::string ReadWholeFile(const std::string& path)
 #endif
 
 tProgramRun RunProgram(const std::vector<std::string>& command, const tEnvironment& environment,
-                       int timeoutMs)
+                       int timeoutMs, Streams streams)
 {
     tProgramRun run;
     const std::string output = TempOutputPath();
+    const std::string errors = streams == Streams::Separate ? TempOutputPath() : std::string();
     ChildProcess child;
-    run.Started = child.Start(command, environment, output);
+    run.Started = child.Start(command, environment, output, errors);
     if (!run.Started)
     {
         run.Output = child.Error();
@@ -338,6 +359,11 @@ tProgramRun RunProgram(const std::vector<std::string>& command, const tEnvironme
     }
     run.Output = ReadWholeFile(output);
     Platform::DeleteFile(output.c_str());
+    if (!errors.empty())
+    {
+        run.Errors = ReadWholeFile(errors);
+        Platform::DeleteFile(errors.c_str());
+    }
     return run;
 }
 } // namespace TestSupport

@@ -22,11 +22,11 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess(); // a child still running is killed
 
-    // command[0] is the program's path. Standard output and error both go to
-    // outputPath (created or emptied). False when the program could not be started;
-    // Error() says why.
+    // command[0] is the program's path. Standard output goes to outputPath, standard
+    // error to errorPath, or to outputPath too when errorPath is empty (files created
+    // or emptied). False when the program could not be started; Error() says why.
     bool Start(const std::vector<std::string>& command, const tEnvironment& environment,
-               const std::string& outputPath);
+               const std::string& outputPath, const std::string& errorPath = {});
     // Waits up to timeoutMs for the child to end. True once it has; *exitCode then holds
     // its exit code, or -1 when it did not exit normally (killed by a signal).
     bool Wait(int timeoutMs, int* exitCode);
@@ -38,7 +38,7 @@ public:
 private:
     // Starts the program once Start has checked the command.
     bool Launch(const std::vector<std::string>& command, const tEnvironment& environment,
-                const std::string& outputPath);
+                const std::string& outputPath, const std::string& errorPath);
     void Kill();
 
     std::string error;
@@ -54,12 +54,19 @@ struct tProgramRun
     bool Started = false;
     bool TimedOut = false; // killed after the time limit
     int ExitCode = -1;     // -1 when it did not exit normally
-    std::string Output;    // standard output and error, in the order written
+    std::string Output;    // standard output (and error, merged), in the order written
+    std::string Errors;    // standard error alone, when it was asked for apart
+};
+
+enum class Streams
+{
+    Merged,   // standard error into Output as well
+    Separate, // standard error into Errors
 };
 
 // Runs the program to its end (or kills it after timeoutMs) and collects its output.
 tProgramRun RunProgram(const std::vector<std::string>& command, const tEnvironment& environment = {},
-                       int timeoutMs = 120000);
+                       int timeoutMs = 120000, Streams streams = Streams::Merged);
 
 // The whole content of a file (UTF-8 path), empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
