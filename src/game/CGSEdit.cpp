@@ -17,6 +17,7 @@ using namespace EditorDetail;
 namespace
 {
 StateClassRegistration<CGSEdit> registerEditor("GSEdit");
+constexpr const char* kWindowHandlerName = "LevelEditor";
 
 // The editor's texts in English, in the order of the text database's "Editor" table.
 const char* const kEnglish[] = {
@@ -131,6 +132,21 @@ CGSEdit::~CGSEdit()
 {
     if (m_Input != nullptr)
         m_Input->RemoveListener(&CharSink);
+    if (m_Subclasses != nullptr)
+        m_Subclasses->RemoveHandler(kWindowHandlerName);
+}
+
+Platform::LRESULT CGSEdit::OnWindowMessage(void* context, Platform::WindowHandle window, uint32_t message,
+                                           Platform::WPARAM wParam, Platform::LPARAM lParam)
+{
+    auto* editor = static_cast<CGSEdit*>(context);
+    // Closing the window over unsaved edits asks first, as leaving for the menu does.
+    if (message == WM_CLOSE && editor->Dirty)
+    {
+        editor->RequestQuit();
+        return 0;
+    }
+    return editor->m_Subclasses->CallNext(window, message, wParam, lParam);
 }
 
 std::string CGSEdit::LevelName(int32_t number)
@@ -172,6 +188,12 @@ void CGSEdit::Init()
         if (m_Input != nullptr)
             m_Input->AddListener(&CharSink);
     }
+    if (m_Subclasses == nullptr)
+    {
+        m_Subclasses = Brellik::GetEnvironment().GetServiceAs<Brellik::ISubclassManager>("SubclassManager");
+        if (m_Subclasses != nullptr)
+            m_Subclasses->AddHandler(kWindowHandlerName, this, &CGSEdit::OnWindowMessage);
+    }
     LoadLevel(LevelName(1));
 }
 
@@ -180,6 +202,9 @@ void CGSEdit::Exit()
     if (m_Input != nullptr)
         m_Input->RemoveListener(&CharSink);
     m_Input = nullptr;
+    if (m_Subclasses != nullptr)
+        m_Subclasses->RemoveHandler(kWindowHandlerName);
+    m_Subclasses = nullptr;
 }
 
 bool CGSEdit::IsTopState() const

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/EventListener.h"
+#include "core/SubclassManager.h"
 #include "framework/GUIGameState.h"
 #include "interfaces/XInput.h"
 #include "game/Level.h"
@@ -46,6 +47,7 @@ public:
         PENDING_MENU,
         PENDING_LOAD, // PendingName
         PENDING_NEW,  // PendingName, PendingWidth x PendingHeight
+        PENDING_QUIT, // the window was closed
     };
     // A line of text the editor asks for (name, size).
     enum tPrompt : int32_t
@@ -182,6 +184,8 @@ public:
     void RequestLeave();
     void RequestLoad(const std::string& name);
     void RequestNew(const std::string& name, int32_t width, int32_t height);
+    // The window is being closed: asks first about unsaved edits, then ends the game.
+    void RequestQuit();
     // F5: checks, then plays the level as it is now from its player start.
     void RequestTestPlay();
     void StartTestPlay();
@@ -268,4 +272,9 @@ private:
     int32_t m_GrabX = 0; // selection position minus mouse at the drag's start
     int32_t m_GrabY = 0;
     XInput* m_Input = nullptr; // where CharSink listens; not owned
+    // The main window's handler chain, where the editor asks before the window
+    // closes over unsaved edits; not owned.
+    Brellik::ISubclassManager* m_Subclasses = nullptr;
+    static Platform::LRESULT OnWindowMessage(void* context, Platform::WindowHandle window, uint32_t message,
+                                             Platform::WPARAM wParam, Platform::LPARAM lParam);
 };

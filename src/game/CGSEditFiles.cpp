@@ -3,6 +3,7 @@
 #include "game/CGSEdit.h"
 
 #include "core/Log.h"
+#include "framework/GameStateManager.h"
 #include "game/CGSEditInternal.h"
 #include "game/LevelCheck.h"
 #include "game/TileCatalogue.h"
@@ -214,6 +215,23 @@ void CGSEdit::RequestNew(const std::string& name, int32_t width, int32_t height)
         RunPending();
 }
 
+void CGSEdit::RequestQuit()
+{
+    // The question is the editor's: a test-play over it closes first.
+    if (Manager != nullptr)
+    {
+        const auto& states = Manager->States();
+        for (size_t above = states.size(); above > 0 && states[above - 1] != this; --above)
+        {
+            tGlobalEvent event;
+            event.Param1 = reinterpret_cast<intptr_t>(states[above - 1]);
+            Queue().PostEvent("App.PopState", event);
+        }
+    }
+    Pending = PENDING_QUIT;
+    Ask(ASK_UNSAVED, {(TextFormat(Text(TEXT_UNSAVED)) % EditedName).Str(), Text(TEXT_SAVE_FIRST)});
+}
+
 void CGSEdit::RunPending()
 {
     const tPending pending = Pending;
@@ -233,6 +251,9 @@ void CGSEdit::RunPending()
     case PENDING_NEW:
         NewLevel(PendingName, PendingWidth, PendingHeight);
         SetStatus((TextFormat(Text(TEXT_NEW_LEVEL)) % PendingName % World.Width % World.Height).Str());
+        break;
+    case PENDING_QUIT:
+        Queue().PostEvent("App.ShutDown", 0, 0, 0, 0);
         break;
     default:
         break;

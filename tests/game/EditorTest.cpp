@@ -558,6 +558,52 @@ TEST_F(EditorTest, UnsavedChangesAskSaveDiscardOrCancel)
     EXPECT_FALSE(std::filesystem::exists(folder / "program" / "data" / "level2.dat"));
 }
 
+int g_ClosesPassedOn = 0;
+
+// Closing the window asks about unsaved edits as leaving does, also from a
+// test-play over the editor; Cancel keeps the game, Discard ends it. Without
+// edits the close goes on at once.
+TEST_F(EditorTest, ClosingTheWindowOverUnsavedEditsAsksFirst)
+{
+    auto& chain = rig->app.MainWindow().m_SubclassManager;
+    g_ClosesPassedOn = 0;
+    chain.SetDefaultProc([](Platform::WindowHandle, uint32_t message, Platform::WPARAM,
+                            Platform::LPARAM) -> Platform::LRESULT
+                         {
+                             g_ClosesPassedOn += message == WM_CLOSE;
+                             return 0;
+                         });
+    chain.Dispatch(nullptr, WM_CLOSE, 0, 0);
+    EXPECT_EQ(g_ClosesPassedOn, 1);
+    EXPECT_EQ(editor->Question, CGSEdit::ASK_NONE);
+
+    ClickCell(3, 3);
+    ASSERT_TRUE(editor->Dirty);
+    chain.Dispatch(nullptr, WM_CLOSE, 0, 0);
+    EXPECT_EQ(g_ClosesPassedOn, 1);
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_UNSAVED);
+    Letter('c');
+    rig->Frame();
+    EXPECT_EQ(rig->TopName(), "GSEdit");
+    EXPECT_FALSE(rig->app.IsQuitting());
+    EXPECT_TRUE(editor->Dirty);
+
+    Key(kF5);
+    if (editor->Question == CGSEdit::ASK_PLAY_ANYWAY)
+        Letter('y');
+    rig->Frame();
+    ASSERT_EQ(rig->TopName(), "GSGame");
+    chain.Dispatch(nullptr, WM_CLOSE, 0, 0);
+    rig->Frame();
+    EXPECT_EQ(rig->TopName(), "GSEdit");
+    ASSERT_EQ(editor->Question, CGSEdit::ASK_UNSAVED);
+    Letter('d');
+    rig->Frame();
+    EXPECT_TRUE(rig->app.IsQuitting());
+    EXPECT_EQ(g_ClosesPassedOn, 1);
+    chain.SetDefaultProc(nullptr);
+}
+
 TEST_F(EditorTest, SaveChecksFirstAndNamesTheFileWritten)
 {
     ClickCell(4, 4);
