@@ -2,6 +2,7 @@
 // and the questions asked before any of them drops unsaved edits.
 #include "game/CGSEdit.h"
 
+#include "core/EventQueue.h"
 #include "core/Log.h"
 #include "framework/GameStateManager.h"
 #include "game/CGSEditInternal.h"

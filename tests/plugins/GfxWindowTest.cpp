@@ -67,11 +67,19 @@ public:
         FindSdlFunction(library, setViewport, "SDL_RenderSetViewport");
         FindSdlFunction(library, outputSize, "SDL_GetRendererOutputSize");
         FindSdlFunction(library, readPixels, "SDL_RenderReadPixels");
+        FindSdlFunction(library, videoDriver, "SDL_GetCurrentVideoDriver");
     }
     bool Ready() const
     {
         return getRenderer && getTarget && setTarget && setColor && clear && copy && getLogical && setLogical &&
-               setScale && setViewport && outputSize && readPixels;
+               setScale && setViewport && outputSize && readPixels && videoDriver;
+    }
+    // SDL's dummy video driver has no windows to restore: leaving full screen keeps
+    // the screen's size there.
+    bool RestoresWindowSize() const
+    {
+        const char* driver = videoDriver();
+        return driver == nullptr || std::string(driver) != "dummy";
     }
 
     struct tPicture
@@ -126,6 +134,7 @@ private:
     int (*setViewport)(SDL_Renderer*, const SDL_Rect*) = nullptr;
     int (*outputSize)(SDL_Renderer*, int*, int*) = nullptr;
     int (*readPixels)(SDL_Renderer*, const SDL_Rect*, Uint32, void*, int) = nullptr;
+    const char* (*videoDriver)() = nullptr;
 };
 
 // Full screen and back, twice: after every switch the window shows the whole
@@ -167,7 +176,7 @@ TEST(GfxWindowTest, EverySwitchShowsTheWholePictureLetterboxedInTheClientArea)
 
             int clientWidth = 0, clientHeight = 0;
             ASSERT_TRUE(Platform::GetClientSize(window, clientWidth, clientHeight));
-            if (!full)
+            if (!full && reader.RestoresWindowSize())
             {
                 EXPECT_EQ(clientWidth, kWidth);
                 EXPECT_EQ(clientHeight, kHeight);
