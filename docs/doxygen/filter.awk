@@ -4,9 +4,8 @@
 # - The comment block that opens a file describes the file.
 # - Every other comment line documents what follows it; a comment after a member
 #   on its line documents that member.
-# - A comment over a run of one-line declarations (no blank line between) speaks
-#   for the whole run, as the headers mean it: in a class the run becomes a named
-#   member group, elsewhere every member of the run gets the comment.
+# - A comment over a run of one-line data declarations (no blank line between)
+#   speaks for the whole run, as the headers mean it: every member of it gets it.
 # - Protected and private sections are left out (blank lines in their place).
 function is_comment(s) { return s ~ /^[ \t]*\/\/( |$)/ }
 function count(s, re,   t) { t = s; return gsub(re, "", t) }
@@ -21,6 +20,21 @@ function is_simple_decl(s,   code) {
   # an enumerator: NAME or NAME = value, followed by a comma
   return code ~ /^[ \t]*[A-Za-z_][A-Za-z0-9_]*([ \t]*=[^;{}]*)?,[ \t]*$/
 }
+# Runs are made of data (fields, constants, enumerators) or of overloads of one
+# function: a comment over a function speaks for that function and its overloads.
+function func_name(s,   c) {
+  c = code_of(s)
+  if (c !~ /\(/) return ""
+  sub(/\(.*$/, "", c); sub(/^.*[ \t*&~]/, "", c)
+  return c
+}
+function is_run_decl(s) { return is_simple_decl(s) && code_of(s) !~ /\(/ }
+function continues_run(s) {
+  if (!is_simple_decl(s)) return 0
+  if (runfunc == "") return code_of(s) !~ /\(/
+  # Copies and moves made by the compiler are not overloads to document alike.
+  return func_name(s) == runfunc && code_of(s) !~ /= *(default|delete)/
+}
 function has_member_comment(s) {
   return s ~ /[;,{}][ \t]*\/\/ / && !is_comment(s) && s !~ /^[ \t]*\}[ \t]*\/\//
 }
@@ -28,29 +42,22 @@ function member_comment(s) {
   if (has_member_comment(s)) sub(/[ \t]*\/\/ /, " ///< ", s)
   return s
 }
+function out(s) { print closing s; closing = "" }
 function text_of(s) { sub(/^[ \t]*\/\/\/ ?/, "", s); return s }
 function flush_pending(   i) {
-  for (i = 1; i <= ncomment; i++) print comment[i]
+  for (i = 1; i <= ncomment; i++) out(comment[i])
   ncomment = 0
-  if (first != "") { print member_comment(first); first = "" }
+  if (first != "") { out(member_comment(first)); first = "" }
 }
-# The run's comment as a named group (in a class) or as every member's text.
-function open_run(   i, indent) {
+# The run's comment, for its first member and then for every other one.
+function open_run(   i) {
   runtext = ""
   for (i = 1; i <= ncomment; i++) runtext = runtext (i > 1 ? " " : "") text_of(comment[i])
-  if (scope[depth] == "class") {
-    indent = comment[1]; sub(/[^ \t].*$/, "", indent)
-    for (i = 1; i <= ncomment; i++)
-      print indent (i == 1 ? "/** @name " : " *  ") text_of(comment[i]) (i == ncomment ? " */ /*@{*/" : "")
-    runkind = "group"
-  } else {
-    for (i = 1; i <= ncomment; i++) print comment[i]
-    runkind = "each"
-  }
+  for (i = 1; i <= ncomment; i++) out(comment[i])
   ncomment = 0
 }
 function run_member(s) {
-  if (runkind == "each" && !has_member_comment(s)) return s " ///< " runtext
+  if (!has_member_comment(s)) return s " ///< " runtext
   return member_comment(s)
 }
 FNR == 1 { shortname = FILENAME; sub(/^.*src\//, "", shortname) }
@@ -67,40 +74,49 @@ BEGIN { banner = 1; nbanner = 0; ncomment = 0; first = ""; grouped = 0; depth = 
     }
     if (nbanner > 0) {
       bannerline[nbanner] = bannerline[nbanner] " */"
-      for (i = 1; i <= nbanner; i++) print bannerline[i]
+      for (i = 1; i <= nbanner; i++) out(bannerline[i])
     }
     banner = 0
     # "\file NAME" took a line of its own: "#pragma once" gives it back.
     if (nbanner > 0 && line ~ /^#pragma once/) next
   }
+  # ServiceImpl<I> implements I: shown as deriving from I, whose documentation its
+  # members then take.
+  while (match(line, /(Brellik::)?(Service::)?ServiceImpl<[A-Za-z_:]+>/)) {
+    impl = substr(line, RSTART, RLENGTH); sub(/^.*ServiceImpl</, "", impl); sub(/>$/, "", impl)
+    line = substr(line, 1, RSTART - 1) impl substr(line, RSTART + RLENGTH)
+  }
+  # The widget templates are made over GUIComponent: shown so, their overrides take
+  # the documentation of the component's operations.
+  if (line ~ /^template <class Base> class [A-Za-z]+ : public Base$/) sub(/public Base$/, "public GUIComponent", line)
+  # A widget over a template derives from the template itself (no page of its own
+  # for each instance).
+  if (line ~ /^(template <class Base> )?class [A-Za-z]+ : public [A-Za-z]+<(GUIComponent|Base)>/) sub(/<(GUIComponent|Base)>/, "", line)
   code = code_of(line)
   before = depth
-  if (code ~ /^[ \t]*(template[ \t]*<.*>[ \t]*)?(class|struct|union)[ \t]+[A-Za-z_]/ && code !~ /;[ \t]*$/)
-    classpending = 1
   opens = count(code, "\\{"); closes = count(code, "\\}")
   depth += opens - closes
-  if (opens > closes) { scope[depth] = classpending ? "class" : "other"; classpending = 0 }
   if (hiding) {
     if ((code ~ /^[ \t]*public[ \t]*:/ && before == hideDepth) || depth < hideDepth) hiding = 0
-    else { print ""; next }
+    else { out(""); next }
   }
   if (code ~ /^[ \t]*(protected|private)[ \t]*:/) {
     flush_pending()
-    if (grouped) { print (runkind == "group" ? "/*@}*/" : ""); grouped = 0 } else print ""
+    grouped = 0
+    out("")
     hiding = 1; hideDepth = before
     next
   }
   if (grouped) {
-    if (is_simple_decl(line)) { print run_member(line); next }
-    if (runkind == "group") line = "/*@}*/ " line
+    if (continues_run(line)) { out(run_member(line)); next }
     grouped = 0
   }
   if (first != "") {
     # A comment, one declaration, and now a second one: a run.
-    if (is_simple_decl(line)) {
+    if (continues_run(line)) {
       open_run()
-      print member_comment(first); first = ""
-      print run_member(line)
+      out(member_comment(first)); first = ""
+      out(run_member(line))
       grouped = 1
       next
     }
@@ -113,8 +129,8 @@ BEGIN { banner = 1; nbanner = 0; ncomment = 0; first = ""; grouped = 0; depth = 
     comment[++ncomment] = line
     next
   }
-  if (ncomment > 0 && is_simple_decl(line)) { first = line; next }
+  if (ncomment > 0 && is_simple_decl(line)) { first = line; runfunc = func_name(line); next }
   flush_pending()
-  print member_comment(line)
+  out(member_comment(line))
 }
-END { flush_pending(); if (grouped && runkind == "group") print "/*@}*/" }
+END { flush_pending() }

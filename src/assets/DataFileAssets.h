@@ -29,6 +29,7 @@ namespace Vantor::Asset
 class XAssetLoader;
 class XAssetTileset;
 
+// The data file step of the application (see the top of this file).
 class XDataFileAssets
 {
 public:
@@ -40,7 +41,7 @@ public:
     // The text database is the application's; the loader is the one registered as
     // "AssetLoader" (the process's loader unless a test gives another).
     explicit XDataFileAssets(Brellik::Database::Database& textDatabase);
-    XDataFileAssets(Brellik::Database::Database& textDatabase, XAssetLoader& loader);
+    XDataFileAssets(Brellik::Database::Database& textDatabase, XAssetLoader& loader); // the same with the given loader
     ~XDataFileAssets();
     XDataFileAssets(const XDataFileAssets&) = delete;
     XDataFileAssets& operator=(const XDataFileAssets&) = delete;
@@ -56,6 +57,7 @@ public:
     // Deletes the objects built here, removes "AssetLoader" and empties the loader.
     void ReleaseDataFileAssets();
 
+    // The animation table that animation ids index.
     const tAnimationTable& Animations() const { return animations; }
     // The tilesets built by LoadDataFileAssets, in index order.
     const std::vector<XAssetTileset*>& Tilesets() const { return tilesets; }

@@ -15,6 +15,7 @@
 
 class XSoundSample;
 
+// Lookups of image sections, fonts and sounds by asset name.
 class XFrameApp
 {
 public:
@@ -27,6 +28,7 @@ public:
     static XSoundSample* Sound(const std::string& name);
 };
 
+// Lookups of animations by asset name.
 class CXFrameApp2d
 {
 public:

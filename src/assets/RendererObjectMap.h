@@ -20,6 +20,7 @@ namespace Vantor::Asset
 {
 class IAssetLoader;
 
+// Old renderer objects of the asset loader mapped to the new renderer's (see the top of this file).
 class RendererObjectMap
 {
 public:
@@ -35,7 +36,7 @@ public:
     // is: some holders are set anew during the change (the GUI's defaults, by the
     // new assets' notification). Never a pointer to an object that is gone.
     XFont* Font(XFont* font) const;
-    XTexture* Texture(XTexture* texture) const;
+    XTexture* Texture(XTexture* texture) const; // the same for a texture
     // The section on its texture's successor (rectangle and coordinates kept);
     // empty when there is none.
     void Rebind(tImageSection& section) const;

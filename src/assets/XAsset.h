@@ -31,6 +31,7 @@ int AssetTypeFromName(const std::string& typeText);
 // ASCII letters compared without regard to case, for GetResource kinds.
 bool EqualsNoCase(const std::string& a, const std::string& b);
 
+// The base of every asset object; the plug-ins and the data file step derive the concrete kinds.
 class XAsset
 {
 public:
@@ -44,6 +45,7 @@ public:
     // The object of a resource kind ("Section", "Font", ...), compared without
     // regard to case; null for kinds the asset does not have.
     virtual void* GetResource(const std::string& /*kind*/) { return nullptr; }
+    // Asset objects are deleted by whoever set them in the asset loader.
     virtual ~XAsset() = default;
 };
 } // namespace Vantor::Asset

@@ -25,17 +25,18 @@ class XMLElement;
 
 namespace Vantor::Asset
 {
+// The interface of the asset loader, registered as the service "AssetLoader".
 class IAssetLoader : public Brellik::IService
 {
 public:
     // Operations in their fixed order, after those of IService.
     virtual bool LoadProject(const std::string& fileName) = 0;
-    virtual void ReleaseAll() = 0;
+    virtual void ReleaseAll() = 0; // forgets every entry; objects still set are reported, not deleted
     // The asset object of the entry at that index (name order), or null.
     virtual XAsset* GetAssetAt(int type, int index) = 0;
     // Exact, case-sensitive name; null when absent or when no object is set.
     virtual XAsset* GetAsset(int type, const std::string& name) = 0;
-    virtual int AssetCount(int type) = 0;
+    virtual int AssetCount(int type) = 0; // entries of the type, 0 for a type without any
     // The description element of an entry; index -1 gives the type's group element.
     // Null when out of range. The loader keeps ownership.
     virtual Brellik::Strings::XMLElement* GetElement(int type, int index) = 0;
@@ -48,6 +49,7 @@ public:
     virtual int FindIndex(int type, const std::string& name) = 0;
 };
 
+// The process's asset loader (see the top of this file).
 class XAssetLoader : public Brellik::Service::ServiceImpl<IAssetLoader>
 {
 public:

@@ -18,6 +18,7 @@ namespace Brellik
 using tEnvironmentCallback = void (*)(void* context, int kind, const std::string& name,
                                       const std::string& text, IService* service);
 
+// The registry of services by name (see the top of this file); GetEnvironment gives the process's.
 class IEnvironment
 {
 public:
@@ -30,7 +31,7 @@ public:
     // Registers a service under a unique name; a taken name keeps its first service.
     // The service is not owned; null is refused.
     virtual void SetService(const std::string& name, IService* service) = 0;
-    virtual void RemoveService(const std::string& name) = 0;
+    virtual void RemoveService(const std::string& name) = 0; // an absent name is ignored
     // Null when nothing is registered under the name.
     virtual IService* GetService(const std::string& name) = 0;
     // The name a service is registered under, empty when it is not.
@@ -40,7 +41,8 @@ public:
     // Context may be null for a free function; a null callback is ignored. A pair
     // already present is not added twice.
     virtual void AddListener(tEnvironmentCallback callback, void* context) = 0;
-    virtual void RemoveListener(tEnvironmentCallback callback, void* context) = 0;
+    virtual void RemoveListener(tEnvironmentCallback callback, void* context) = 0; // an absent pair is ignored
+    // Calls every listener with the kind, name, text and service of a change.
     virtual void NotifyListeners(int kind, const std::string& name, const std::string& text,
                                  IService* service) = 0;
 
@@ -62,6 +64,7 @@ IEnvironment& GetEnvironment();
 
 namespace Service
 {
+// The process's service registry behind GetEnvironment.
 class Environment : public IEnvironment
 {
 public:

@@ -13,6 +13,7 @@
 
 namespace Brellik
 {
+// Calls member functions of other objects with records of type T, at once or queued.
 template <class T> class IEventHandler
 {
 public:
@@ -29,13 +30,14 @@ public:
             std::memcpy(m_Function, &function, sizeof(function));
         }
 
-        void operator()(const T& event) const { m_Invoke(m_Context, m_Function, event); }
+        void operator()(const T& event) const { m_Invoke(m_Context, m_Function, event); } // calls the function on its object
+        // True for the same object and function.
         bool operator==(const Handler& other) const
         {
             return m_Context == other.m_Context && m_Invoke == other.m_Invoke &&
                    std::memcmp(m_Function, other.m_Function, sizeof(m_Function)) == 0;
         }
-        void* Context() const { return m_Context; }
+        void* Context() const { return m_Context; } // the object the function is called on
 
     private:
         template <class C> static void Invoke(void* context, const unsigned char* stored, const T& event)
@@ -64,19 +66,23 @@ public:
     // Hands every queued record, in order, to every handler.
     virtual void ProcessQueuedEvents() = 0;
 
+    // Adds the object's member function as a handler.
     template <class C, class M> void AddEventHandler(C* context, void (M::*function)(const T&))
     {
         AddEventHandler(Handler(context, function));
     }
+    // Removes the object's member function.
     template <class C, class M> void RemoveEventHandler(C* context, void (M::*function)(const T&))
     {
         RemoveEventHandler(Handler(context, function));
     }
 };
 
+// The usual handler list: it may change while a record is being handed out.
 template <class T> class EventHandler : public IEventHandler<T>
 {
 public:
+    // A bound member function, as IEventHandler defines it.
     using Handler = typename IEventHandler<T>::Handler;
     using IEventHandler<T>::AddEventHandler;
     using IEventHandler<T>::RemoveEventHandler;
@@ -97,6 +103,7 @@ public:
         m_Handlers.push_back(handler);
     }
 
+    // Removes the pair; during a send the removal waits until the send ends.
     void RemoveEventHandler(const Handler& handler) override
     {
         if (m_SendDepth > 0)
@@ -111,6 +118,7 @@ public:
         m_Handlers.remove(handler);
     }
 
+    // Removes every handler; during a send this ends the send after the current handler.
     void RemoveAllEventHandlers() override
     {
         if (m_SendDepth > 0)
@@ -126,8 +134,9 @@ public:
         m_Handlers.clear();
     }
 
-    void QueueEvent(const T& event) override { m_Queued.push_back(event); }
+    void QueueEvent(const T& event) override { m_Queued.push_back(event); } // keeps a copy for ProcessQueuedEvents
 
+    // Calls every handler now, in order. Always false.
     bool SendEvent(const T& event) override
     {
         ++m_SendDepth;
@@ -144,6 +153,7 @@ public:
         return false;
     }
 
+    // Hands every queued record, in order, to every handler.
     void ProcessQueuedEvents() override
     {
         ++m_SendDepth;

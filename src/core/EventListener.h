@@ -6,6 +6,7 @@
 #include <list>
 #include <utility>
 
+// Receives records of type T from an event producer.
 template <class T> class IEventListener
 {
 public:
@@ -18,9 +19,11 @@ public:
     virtual void ProcessQueuedEvents() = 0;
 };
 
+// A listener with an inbox: queued records wait there until ProcessQueuedEvents.
 template <class T> class EventListener : public IEventListener<T>
 {
 public:
+    // Keeps a copy in the inbox.
     void QueueEvent(const T& event) override { m_Inbox.push_back(event); }
 
     void ProcessQueuedEvents() override

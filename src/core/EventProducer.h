@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 
+// Sends records of type T to its listeners, at once or through their inboxes.
 template <class T> class IEventProducer
 {
 public:
@@ -30,9 +31,11 @@ public:
     virtual void ProcessQueuedEvents() = 0;
 };
 
+// The usual producer: a list of listeners that may change while a record is sent.
 template <class T> class EventProducer : public IEventProducer<T>
 {
 public:
+    // A listener of this producer.
     using tListener = IEventListener<T>;
 
     void AddListener(tListener* listener) override
@@ -66,6 +69,7 @@ public:
         m_Listeners.remove(listener);
     }
 
+    // Detaches every listener; during a send the detaching waits until it ends.
     void RemoveAllListeners() override
     {
         if (m_SendDepth > 0)
@@ -81,12 +85,14 @@ public:
         m_Listeners.clear();
     }
 
+    // Queues a copy with every listener, in list order.
     void PostEvent(const T& event) override
     {
         for (tListener* listener : m_Listeners)
             listener->QueueEvent(event);
     }
 
+    // Hands the record to every listener in list order until one handles it.
     bool SendEvent(const T& event) override
     {
         bool handled = false;

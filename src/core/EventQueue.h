@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+// The interface of the named-event queue, registered as the service "GlobalQueue".
 class IEventQueue : public Brellik::Service::Service
 {
 public:
@@ -27,7 +28,7 @@ public:
     // Listeners are not owned. A listener already attached is not attached twice;
     // null is ignored.
     virtual void AddListener(IGlobalEventListener* listener) = 0;
-    virtual void RemoveListener(IGlobalEventListener* listener) = 0;
+    virtual void RemoveListener(IGlobalEventListener* listener) = 0; // an absent listener is ignored
     // Queues an event of the name with empty text; an unknown name is ignored.
     virtual void PostEvent(const std::string& name, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) = 0;
     // Queues an event with text; an unknown name is logged and ignored.
@@ -39,14 +40,17 @@ public:
     virtual void PostEvent(const tGlobalEvent& event) = 0;
     // Delivers at once to every attached listener; an unknown name is ignored.
     virtual void SendEvent(const std::string& name, const tGlobalEvent& event) = 0;
+    // The same for an event made of the text and the four values.
     virtual void SendEvent(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2,
                            intptr_t p3, intptr_t p4) = 0;
+    // Delivers an unchanged copy at once.
     virtual void SendEvent(const tGlobalEvent& event) = 0;
     // Delivers the queued events (once per frame). Events posted meanwhile wait for
     // the next call. A call from inside delivery is ignored.
     virtual void ProcessEvents() = 0;
 };
 
+// The process's event queue behind GetEventQueue (see the top of this file).
 class EventQueue : public IGlobalEventListener, public IEventQueue
 {
 public:
@@ -54,6 +58,7 @@ public:
     // so listeners can be attached and removed by posting those events (Param1 = listener).
     EventQueue();
     // Logs the names still registered (besides its own two).
+    // Queued events are dropped unseen.
     ~EventQueue() override;
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+// One named event as the queue delivers it.
 struct tGlobalEvent
 {
     int32_t Type = 0; // the id RegisterEvent gave the event's name
@@ -18,6 +19,7 @@ struct tGlobalEvent
     std::map<std::string, std::string> Params; // named parameters
 };
 
+// Receives every event of the event queue it listens to.
 class IGlobalEventListener
 {
 public:

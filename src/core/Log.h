@@ -2,6 +2,7 @@
 // level and hand it to the "TraceSink V2" viewer when one runs.
 #pragma once
 
+// Lets the compiler check the arguments of a printf-style log function against its format.
 #define VANTOR_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
 // Level bit 1; sends "[Warning]" + message + "\n"; true when a viewer took it.
@@ -23,5 +24,5 @@ bool SendToViewer(const char* text);
 // A hook that sees every text the log functions send, whether or not a viewer
 // runs: tests and tools use it to read what the engine logged.
 using tLogCapture = void (*)(void* context, const char* text);
-void SetLogCapture(tLogCapture function, void* context);
+void SetLogCapture(tLogCapture function, void* context); // null removes the hook
 } // namespace Brellik::Debug

@@ -8,6 +8,7 @@
 
 namespace Brellik
 {
+// A change of the render frame, sent to its event handlers.
 struct tRenderFrameEvent
 {
     // 1: renderer loaded or window size changed (Param1 width, Param2 height);
@@ -18,16 +19,18 @@ struct tRenderFrameEvent
     int Param3 = 0;
 };
 
+// The size, pixel format and window of the main window's drawing area (service "WindowFrame").
 class RenderFrame : public EventHandler<tRenderFrameEvent>, public Service::Service
 {
 public:
+    // The values of tRenderFrameEvent::Type.
     static constexpr int EventSizeChanged = 1;
     static constexpr int EventDisplayChanged = 3;
 
     int Width = 0;  // client width in pixels
     int Height = 0; // client height in pixels
-    int PixelFormat = 0;
-    bool Fullscreen = false;
+    int PixelFormat = 0; // pixel format number (graphics/ImageData.h)
+    bool Fullscreen = false; // true while the display is in full-screen mode
     void* WindowHandle = nullptr; // the main window, not owned
 };
 } // namespace Brellik

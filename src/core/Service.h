@@ -9,6 +9,7 @@ namespace Brellik
 {
 class IEnvironment;
 
+// A long-lived object that others find by name in the environment.
 class IService
 {
 public:
@@ -41,17 +42,21 @@ bool NotifyThroughEnvironment(IEnvironment* environment, const std::string& targ
 template <class TInterface = IService> class ServiceImpl : public TInterface
 {
 public:
+    // Defaults: no notification is handled, other services coming and going are ignored.
     bool OnNotify(const std::string&, IService*) override { return false; }
     void OnServiceAdded(const std::string&, IService*) override {}
     void OnServiceRemoved(const std::string&, IService*) override {}
     void OnRegister() override {}
     void OnUnregister() override {}
+    // Routes the notification through the environment this service is registered in.
     bool NotifyService(const std::string& target, const std::string& message) override
     {
         return NotifyThroughEnvironment(m_Environment, target, message, this);
     }
+    // Kept for GetEnvironment and NotifyService.
     void SetEnvironment(IEnvironment* environment) override { m_Environment = environment; }
 
+    // The environment this service is registered in; null while unregistered.
     IEnvironment* GetEnvironment() const { return m_Environment; }
 
 protected:

@@ -21,6 +21,7 @@ namespace Brellik
 using tSubclassProc = Platform::LRESULT (*)(void* context, Platform::WindowHandle window, uint32_t message,
                                             Platform::WPARAM wParam, Platform::LPARAM lParam);
 
+// The interface of the main window's chain of message handlers.
 class ISubclassManager : public IService
 {
 public:
@@ -29,7 +30,8 @@ public:
     virtual bool AddHandler(const std::string& name, void* context, tSubclassProc function) = 0;
     // An absent name is ignored. Always true.
     virtual bool RemoveHandler(const std::string& name) = 0;
-    virtual bool IsEmpty() = 0;
+    virtual bool IsEmpty() = 0; // true when no handler is registered
+    // Hands a message to the front handler; with no handler, to the default procedure.
     virtual Platform::LRESULT Dispatch(Platform::WindowHandle window, uint32_t message,
                                        Platform::WPARAM wParam, Platform::LPARAM lParam) = 0;
     // Only from inside a handler: passes the message to the handler after it.
@@ -37,9 +39,11 @@ public:
                                        Platform::WPARAM wParam, Platform::LPARAM lParam) = 0;
 };
 
+// The main window's chain of message handlers, service "SubclassManager".
 class SubclassManager : public Service::ServiceImpl<ISubclassManager>
 {
 public:
+    // The end of the chain: the platform's default window procedure, or a test's stand-in.
     using tDefaultProc = Platform::LRESULT (*)(Platform::WindowHandle window, uint32_t message,
                                                Platform::WPARAM wParam, Platform::LPARAM lParam);
 

@@ -7,9 +7,11 @@
 
 class GUIComponentDisplayer;
 
+// The state manager's screens in the GUI displayer (see the top of this file).
 class DisplayerScreenHost : public IStateScreenHost
 {
 public:
+    // Makes and keeps screens in this displayer, which must outlive the host.
     explicit DisplayerScreenHost(GUIComponentDisplayer& displayer) : m_Displayer(displayer) {}
 
     GUI::Component* CreateScreen() override;

@@ -12,6 +12,7 @@
 
 namespace Brellik
 {
+// The application's settings registry: named text values, set and watched by key.
 class LocalRegistry : public XRegistry
 {
 public:

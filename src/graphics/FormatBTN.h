@@ -10,6 +10,7 @@
 
 namespace Brellik::Graphic
 {
+// The BTN image file format: 8-bit palette images of this engine's own.
 class CFormatBTN : public AbstractImageFileFormat
 {
 public:

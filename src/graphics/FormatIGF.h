@@ -34,12 +34,12 @@ public:
 
     // Bytes of one row: width * 2 for depth 15, else width * depth / 8 rounded up.
     int LineSize() const;
-    bool Empty() const { return pixels.empty(); }
+    bool Empty() const { return pixels.empty(); } // true when the picture holds no pixels
 
     int depth = 0; // 15 for X1R5G5B5, else the format's bits per pixel
-    uint16_t width = 0;
-    uint16_t height = 0;
-    uint32_t colorKey = 0;
+    uint16_t width = 0; // in pixels
+    uint16_t height = 0; // in pixels
+    uint32_t colorKey = 0; // the transparent colour
     std::vector<uint8_t> pixels; // LineSize() * height bytes
 };
 
@@ -47,21 +47,24 @@ public:
 class Animation
 {
 public:
+    // One picture and its display time.
     struct tFrame
     {
-        Image picture;
-        float seconds = 0.0f;
+        Image picture; // the picture
+        float seconds = 0.0f; // display time in seconds
     };
 
+    // Appends a picture shown for that many seconds.
     void AddFrame(Image picture, float seconds) { frames.push_back(tFrame{std::move(picture), seconds}); }
     // Writes the animation file; false (with "Fehler: Animation.Save Could'nt save %s.")
     // when the file cannot be created.
     bool Save(const std::string& path) const;
 
-    std::vector<tFrame> frames;
-    uint32_t mode = 3;
+    std::vector<tFrame> frames; // in display order
+    uint32_t mode = 3; // written into the file's header; 3
 };
 
+// The IGF image file format: single pictures of versions 1, 5, 6 and 7 (see the top of this file).
 class CFormatIGF : public AbstractImageFileFormat
 {
 public:

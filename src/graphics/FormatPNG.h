@@ -7,6 +7,7 @@
 
 namespace Brellik::Graphic
 {
+// The PNG image file format (reading only).
 class CFormatPNG : public AbstractImageFileFormat
 {
 public:
@@ -17,6 +18,7 @@ public:
     std::unique_ptr<ImageSet> LoadSet(const std::string& path) override;
     bool Save(const std::string& path, const ImageData* image, int reserved) override;
 
+    // Reads a PNG file held in memory; null when it is not one or is damaged (logged).
     std::unique_ptr<ImageSet> LoadFromMemory(const uint8_t* data, size_t size);
 };
 } // namespace Brellik::Graphic

@@ -72,29 +72,33 @@ class Palette
 {
 public:
     Palette() = default;
+    // Copies own their entries; a moved-from palette is empty.
     Palette(const Palette& other);
-    Palette(Palette&& other) noexcept;
-    Palette& operator=(const Palette& other);
-    Palette& operator=(Palette&& other) noexcept;
+    Palette(Palette&& other) noexcept; // takes the other's entries; the other is left empty
+    Palette& operator=(const Palette& other); // copies the other's entries
+    Palette& operator=(Palette&& other) noexcept; // takes the other's entries; the other is left empty
     ~Palette();
 
     // count black entries (0 entries is the same as Clear).
     void Create(uint32_t count = 256);
+    // Frees the entries: 0 entries.
     void Clear();
     // Reads 256 entries (768 bytes) from an open stream; false with
     // "Fehler: Palette.LoadAt Could'nt load Palette." when it is not open.
     bool LoadAt(IIOStream& stream);
 
+    // Sets an entry; false for an index past the end.
     bool SetColor(uint32_t index, uint8_t red, uint8_t green, uint8_t blue);
+    // The red part of an entry; 0 for an index past the end.
     uint8_t Red(uint32_t index) const;
-    uint8_t Green(uint32_t index) const;
-    uint8_t Blue(uint32_t index) const;
+    uint8_t Green(uint32_t index) const; // the green part, as Red
+    uint8_t Blue(uint32_t index) const; // the blue part, as Red
     // The first exact match, else the nearest entry by 3*(|dr|+|dg|+|db|) when that
     // distance is below 945, else 0.
     uint32_t FindColor(uint32_t rgb) const;
 
-    uint32_t Count() const { return count; }
-    bool Empty() const { return count == 0; }
+    uint32_t Count() const { return count; } // number of entries
+    bool Empty() const { return count == 0; } // true without entries
     // Raw entries (3 bytes each), null when empty.
     uint8_t* Entries() { return entries; }
     const uint8_t* Entries() const { return entries; }
@@ -151,15 +155,15 @@ public:
     // Bytes the pixel block spans: pitch * height (0 when empty).
     size_t DataSize() const;
 
-    uint8_t* data = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t pitch = 0;
-    int32_t lineSize = 0;
+    uint8_t* data = nullptr; // the first row; owned when ownsData
+    int32_t width = 0; // in pixels
+    int32_t height = 0; // in pixels
+    int32_t pitch = 0; // bytes from one row to the next
+    int32_t lineSize = 0; // bytes of pixels in one row
     uint32_t colorKey = 0; // 0xRRGGBB (a palette index for palette images read from GIF)
-    ImageFormat format = FormatNone;
-    Palette palette;
-    bool ownsData = false;
+    ImageFormat format = FormatNone; // the pixel format of data
+    Palette palette; // the colours of palette formats
+    bool ownsData = false; // true when Release frees data
     // Set by readers whose files mark a transparent colour (the GIF transparent index
     // in colorKey); writers that can store it read it back.
     bool transparent = false;

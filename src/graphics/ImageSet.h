@@ -10,18 +10,20 @@
 
 namespace Brellik::Graphic
 {
+// One picture of a frame with its transparency mask.
 struct tImageLayer
 {
-    std::unique_ptr<ImageData> image;
+    std::unique_ptr<ImageData> image; // the picture; null once taken
     std::unique_ptr<ImageData> mask; // null when absent
 };
 
+// One frame of an image file: most files have one frame of one layer.
 struct tImageFrame
 {
-    std::vector<tImageLayer> layers;
+    std::vector<tImageLayer> layers; // in drawing order
     int32_t timeMs = 0; // display time in milliseconds (animations)
     int32_t left = 0;   // position of the picture on its screen (GIF)
-    int32_t top = 0;
+    int32_t top = 0; // position of the picture on its screen (GIF)
 };
 
 // Deleting the set deletes every image and mask in it. Sets are created and freed
@@ -44,8 +46,8 @@ public:
         return frame;
     }
 
-    size_t FrameCount() const { return frames.size(); }
-    bool Empty() const { return frames.empty(); }
+    size_t FrameCount() const { return frames.size(); } // the number of frames
+    bool Empty() const { return frames.empty(); } // true without frames
 
     // The image of the first layer of the first frame, or null.
     ImageData* FirstImage() const
@@ -62,7 +64,7 @@ public:
         return std::move(frames.front().layers.front().image);
     }
 
-    std::vector<tImageFrame> frames;
+    std::vector<tImageFrame> frames; // the frames in file order
 };
 
 } // namespace Brellik::Graphic

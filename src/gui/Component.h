@@ -34,6 +34,7 @@ class ICloneAble
 {
 public:
     virtual ~ICloneAble() = default;
+    // A new object of the same class with the same configuration; the caller owns it.
     virtual ICloneAble* Clone() const = 0;
 
     // Factory class name of the object.
@@ -43,17 +44,23 @@ public:
 // Number of entries of the colour table (the colour indices of the skin).
 inline constexpr int ComponentColorCount = 34;
 
+// A GUI component: a rectangle in its parent with a caption, flags, colours and children,
+// configured from its description and drawn by the displayer (widgets derive from GUIComponent).
 class Component : public ComponentContainer, public ICloneAble, public EventListener<ComponentEvent>
 {
 public:
+    // A component with that ID at (0, 0) of size 0 x 0.
     explicit Component(int32_t id = 0);
+    // A component at (x, y) in its parent's client area, of that size.
     Component(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id = 0);
+    // A component with that caption.
     explicit Component(const std::string& caption);
     ~Component() override;
 
     // Returns a new Component (an ICloneAble* so that no extra virtual slot is
     // needed for a covariant result); CloneComponent gives it typed.
     ICloneAble* Clone() const override;
+    // Clone, typed.
     Component* CloneComponent() const { return static_cast<Component*>(Clone()); }
 
     // Container operations with a component's own behaviour.
@@ -62,35 +69,52 @@ public:
     void Remove(Component* child) override;
     // Deletes all children at once.
     void RemoveAllChildren() override;
+    // The container's ProcessEvent overloads stay callable beside this one.
     using ComponentContainer::ProcessEvent;
     bool ProcessEvent(const ComponentEvent& event) override;
 
     // Operations every component adds, in this order.
     virtual Component* FindComponent(int32_t id);
+    // The component's handlers for the type, then its own listeners; true when a listener handled it.
     virtual bool Notify(int32_t type, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
+    // The root's listeners, then Notify; nothing once the component is deleted.
     virtual void GenerateEvent(int32_t type, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0,
                                intptr_t p4 = 0);
-    virtual std::string GetCaption();
+    virtual std::string GetCaption(); // the caption as drawn
+    // Sets the style bits in add and clears those in remove (tells the component); the new style.
     virtual uint32_t ModifyStyle(uint32_t add, uint32_t remove);
+    // Sets the state flags in add and clears those in remove (tells the component); the new flags.
     virtual uint32_t ModifyFlags(uint32_t add, uint32_t remove);
+    // The alignment bits of the caption: 1 left, 2 right, 3 centred; 4 top, 8 bottom, 12 centred.
     virtual void SetTextAlignment(int32_t value);
     // Grows (or shrinks) a client size by the edges into an outer size.
     virtual void AdjustSize(tSize& size, bool grow);
+    // ClientRect from the size and the edges.
     virtual void RecalcClientRect();
+    // Called once per frame by the displayer with the elapsed seconds (timers, animations).
     virtual void Update(float elapsedSeconds);
+    // True when the point, in client coordinates, lies in the client area.
     virtual bool IsInsideClient(tPoint point);
+    // True while the mouse is over the component.
     virtual bool IsMouseOver();
+    // True when the point, relative to the top-left corner, lies in the component.
     virtual bool IsInside(tPoint point);
+    // Sets the outer size (event CET_SET_SIZE, which widgets may refine).
     virtual void SetSize(int32_t width, int32_t height);
+    // Sets the caption (event CET_SET_CAPTION).
     virtual void SetCaption(const std::string& caption);
+    // The same for a C string; null gives an empty caption.
     virtual void SetCaption(const char* caption);
     // Side numbers are the edge piece indices: 1 top, 3 left, 4 right, 6 bottom.
     virtual int GetEdgeWidth(int side);
+    // Height of the edge piece of that side, in pixels.
     virtual int GetEdgeHeight(int side);
-    // Reading and writing the description attributes belongs to the description
-    // format, which is not built yet: for now both do nothing.
+    // Reads the base attributes of a description element ("X", "Caption", "Flags",
+    // colours ...); widgets read their own after these. Null is ignored.
     virtual void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment);
+    // Writes the base attributes into a description element; null is ignored.
     virtual void WriteXML(Brellik::Strings::XMLElement* element);
+    // The font captions are drawn with; null draws no text. The renderer owns it.
     virtual void SetFont(XFont* font);
 
     // Queued component events (QueueEvent) are processed by the update pass.
@@ -99,14 +123,17 @@ public:
 
     // Non-virtual operations.
     void Move(int32_t x, int32_t y);
+    // Enables or disables the component (event CET_ENABLE); disabled components take no input.
     void Enable(bool enable);
     // Hides the component; a focus in it moves to the next tab stop of the parent.
     void Hide();
+    // Sets the edge bits in add and clears those in remove; the client area follows. The new edge bits.
     uint32_t ModifyEdge(uint32_t add, uint32_t remove);
+    // Sets the size so that the client area gets this size.
     void SetClientSize(int32_t width, int32_t height);
-    bool IsHidden() const { return (Flags & CF_HIDDEN) != 0; }
-    bool IsDisabled() const { return (Flags & CF_DISABLED) != 0; }
-    bool IsDeleted() const { return (Flags & CF_DELETED) != 0; }
+    bool IsHidden() const { return (Flags & CF_HIDDEN) != 0; } // hidden components are neither drawn nor hit
+    bool IsDisabled() const { return (Flags & CF_DISABLED) != 0; } // true after Enable(false)
+    bool IsDeleted() const { return (Flags & CF_DELETED) != 0; } // true once deleted; it goes at the next flush
     // Disabled or deleted itself or in an ancestor (by ParentComponent).
     bool IsInputDead() const;
     // Deleted itself or in an ancestor: destroyed at the next flush.
@@ -128,6 +155,7 @@ public:
     {
         AddHandlerEntry(type, std::make_shared<MemberHandler<T, R>>(function, object));
     }
+    // Removes the handler registered with that type, function and object.
     template <class T, class R>
     void RemoveHandler(int32_t type, R (T::*function)(const OutputEvent&), T* object)
     {
@@ -196,6 +224,7 @@ protected:
     tPoint OuterPointToRoot(tPoint point) const;
 
 public:
+    // The handlers by output event type.
     std::map<int32_t, std::vector<std::shared_ptr<Handler>>> Handlers;
 
 private:

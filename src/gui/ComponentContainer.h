@@ -23,6 +23,8 @@ namespace GUI
 {
 class Component;
 
+// The tree part of a component: children, focus, capture, modal component, routing of
+// component events to children and of output events to listeners.
 class ComponentContainer : public EventProducer<OutputEvent>, public EventListener<OutputEvent>
 {
 public:
@@ -46,12 +48,15 @@ public:
     virtual void Delete(Component* child);
     // Delete every child (or only the hidden ones), then flush.
     virtual void DeleteChildren(bool onlyHidden);
+    // Hides every visible child that is not deleted and shows every hidden one.
     virtual void ToggleChildrenVisibility();
     // While disabled every incoming component event is swallowed.
     virtual void EnableInput(bool enable);
+    // The top of the tree (the displayer for components on screen).
     virtual ComponentContainer* GetRoot();
     // Mouse input outside the modal component (and what it owns) is ignored.
     virtual void SetModalComponent(Component* component);
+    // True when a modal component is set and the component is neither in it nor around it.
     virtual bool IsBlockedByModal(Component* component);
     // Handlers of component for the type, then this object's listeners. True when a
     // listener returned true.
@@ -62,22 +67,30 @@ public:
                                 intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
     // Routes mouse events to the child under the point. True when handled.
     virtual bool ProcessEvent(const ComponentEvent& event);
+    // Sends the mouse to the component until ReleaseCapture, wherever the mouse is (kept by the root).
     virtual void SetCapture(Component* component);
+    // Ends the capture.
     virtual void ReleaseCapture();
     // Conversions between the root's space ("screen") and a component's.
     virtual void ScreenToClient(tPoint& point, Component* component);
+    // From the root's space to the component's outer coordinates (its top-left corner is 0, 0).
     virtual void ScreenToComponent(tPoint& point, Component* component);
+    // Moves a rectangle from the component's client coordinates into the root's space.
     virtual void ClientToScreenRect(tRect& rect, Component* component);
+    // From the component's client coordinates into the root's space.
     virtual void ClientToScreen(tPoint& point, Component* component);
     // (0, 0, client width, client height).
     virtual void GetClientRect(tRect& rect);
     // (ClientRect.Left, ClientRect.Top).
     virtual void GetClientOffset(tPoint& point);
+    // Gives the keyboard focus to the component (kept by the root); null takes it away.
     virtual void SetFocus(Component* component);
+    // The component with the keyboard focus, or null.
     virtual Component* GetFocus();
 
     // Output events addressed to a container as a listener: ignored by default.
     using EventListener<OutputEvent>::ProcessEvent;
+    // Ignored by default: false.
     bool ProcessEvent(const OutputEvent& event) override;
 
     // Non-virtual helpers used across the toolkit.
@@ -103,17 +116,18 @@ public:
     void UpdateTree(float elapsedSeconds);
     // Events for deferred processing by UpdateTree.
     void QueueComponentEvent(const ComponentEvent& event);
+    // Processes the events queued with QueueComponentEvent, in order.
     void ProcessComponentQueue();
 
-    ComponentContainer* GetParent() const { return Parent; }
-    const std::vector<Component*>& GetChildren() const { return Children; }
-    Component* GetCaptureComponent() const { return CaptureComponent; }
-    Component* GetModalComponent() const { return ModalComponent; }
-    Component* GetMovingComponent() const { return MovingComponent; }
-    Component* GetDragComponent() const { return DragComponent; }
-    Component* GetDragSource() const { return DragSource; }
-    Component* GetHoveredChild() const { return HoveredChild; }
-    bool IsInputEnabled() const { return !InputBlocked; }
+    ComponentContainer* GetParent() const { return Parent; } // null for the root
+    const std::vector<Component*>& GetChildren() const { return Children; } // in drawing order, the topmost last
+    Component* GetCaptureComponent() const { return CaptureComponent; } // the component that receives the mouse while captured, or null
+    Component* GetModalComponent() const { return ModalComponent; } // the component outside which mouse input is ignored, or null
+    Component* GetMovingComponent() const { return MovingComponent; } // the component being moved with the mouse, or null
+    Component* GetDragComponent() const { return DragComponent; } // the component being dragged, or null
+    Component* GetDragSource() const { return DragSource; } // where the current drag started, or null
+    Component* GetHoveredChild() const { return HoveredChild; } // the child under the mouse, or null
+    bool IsInputEnabled() const { return !InputBlocked; } // false while EnableInput(false) holds
     // True while a component event or an output event is being delivered.
     static bool IsDispatching();
 

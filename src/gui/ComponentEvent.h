@@ -109,10 +109,10 @@ enum : int32_t
 // Flows into a component. Passed by reference, copied when queued.
 struct ComponentEvent
 {
-    int32_t Type = 0;
+    int32_t Type = 0; // a CET_* event type
     int32_t MouseButtons = 0; // bit 0 left, bit 1 right
     int32_t X = 0;            // in the receiving component's coordinates
-    int32_t Y = 0;
+    int32_t Y = 0; // in the receiving component's coordinates
     // Wheel step, key extra data, enable flag, pointer to a caption (const char*),
     // pointer to a tDragInfo.
     intptr_t Value = 0;
@@ -120,6 +120,7 @@ struct ComponentEvent
     Component* Subject = nullptr; // component a change notification (264-267) concerns
 
     ComponentEvent() = default;
+    // An event of a type with a mouse position, buttons and value.
     explicit ComponentEvent(int32_t type, int32_t x = 0, int32_t y = 0, int32_t buttons = 0,
                             intptr_t value = 0)
         : Type(type), MouseButtons(buttons), X(x), Y(y), Value(value)
@@ -130,12 +131,12 @@ struct ComponentEvent
 // Flows out of a component to its listeners and handlers.
 struct OutputEvent
 {
-    int32_t Type = 0;
+    int32_t Type = 0; // an OET_* event type
     int32_t ComponentID = 0; // the sender's ID
-    intptr_t Param1 = 0;
-    intptr_t Param2 = 0;
-    intptr_t Param3 = 0;
-    intptr_t Param4 = 0;
+    intptr_t Param1 = 0; // meaning by type (an OET_OWNER_DRAW record, a list index ...)
+    intptr_t Param2 = 0; // meaning by type
+    intptr_t Param3 = 0; // meaning by type
+    intptr_t Param4 = 0; // meaning by type
     GUI::Component* Component = nullptr; // the sender
 };
 
@@ -145,9 +146,9 @@ struct OutputEvent
 // takes it over) and X/Y to the offset of the image from the mouse.
 struct tDragInfo
 {
-    Component* Source = nullptr;
-    Component* Image = nullptr;
-    int32_t X = 0;
-    int32_t Y = 0;
+    Component* Source = nullptr; // the component being dragged
+    Component* Image = nullptr; // what is drawn under the mouse while dragging, or null
+    int32_t X = 0; // offset of the image from the mouse
+    int32_t Y = 0; // offset of the image from the mouse
 };
 } // namespace GUI

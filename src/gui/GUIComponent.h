@@ -72,10 +72,11 @@ enum ColorIndex : int
 extern const char* const ComponentColorAttributes[ComponentColorCount];
 extern const char* const SettingsColorAttributes[ComponentColorCount];
 
+// A custom section key and its attribute name.
 struct tCustomSectionName
 {
-    int Key;
-    const char* Name;
+    int Key; // the key (CustomSection.* keys)
+    const char* Name; // the attribute name, "CustomSection.ArrowUp" ...
 };
 // Every custom section key with its attribute name (the settings element accepts all).
 extern const tCustomSectionName CustomSectionNames[];
@@ -95,11 +96,11 @@ uint32_t SystemColorToArgb(uint32_t bgr);
 // Small widgets take thin pieces or none, so that their client area stays usable.
 struct tClassSkin
 {
-    tImageSection Sections[SectionCount];
-    bool HasSection[SectionCount] = {};
-    std::map<int, tImageSection> CustomSections;
-    uint32_t Colors[ComponentColorCount] = {};
-    bool ColorSet[ComponentColorCount] = {};
+    tImageSection Sections[SectionCount]; // edge pieces 0-7, sunken pieces 8-15, background 16
+    bool HasSection[SectionCount] = {}; // which of them the skin names
+    std::map<int, tImageSection> CustomSections; // by custom section key
+    uint32_t Colors[ComponentColorCount] = {}; // the colours the skin names
+    bool ColorSet[ComponentColorCount] = {}; // which of them it names
 };
 
 // "FALSE", "NO" and "N" in any case are false; anything else keeps the default.
@@ -108,16 +109,20 @@ bool IsFalseWord(const std::string& value);
 // The base attributes of a description, in their order (the part of ParseXML every
 // component shares), and the attributes WriteXML writes.
 void ParseBaseAttributes(Component& component, const Brellik::Strings::XMLElement& element);
+// Writes "ID", "HottipID", "Class", "X", "Y", "Width", "Height", "Caption", "Edge", "Style", "Flags", "TextAlignment".
 void WriteBaseAttributes(const Component& component, Brellik::Strings::XMLElement& element);
 // Reads every colour attribute present (in the given naming) into the table and marks it.
 void ReadColorAttributes(const Brellik::Strings::XMLElement& element, const char* const names[],
                          uint32_t colors[ComponentColorCount], bool set[ComponentColorCount]);
 } // namespace GUI
 
+// The skinned component every widget derives from: edge and background pieces, custom sections,
+// colours and font from the skin, drawing through the displayer.
 class GUIComponent : public GUI::Component
 {
 public:
     GUIComponent();
+    // A component at (x, y) of that size, with the active displayer's defaults.
     GUIComponent(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id = 0);
     ~GUIComponent() override;
 
@@ -132,11 +137,17 @@ public:
 
     // Operations after SetFont, in this order (widgets append theirs).
     virtual void Display(GUIComponentDisplayer* displayer);
+    // Draws the client area's content at (x, y) (the page offset); the base draws nothing.
     virtual void DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y);
+    // Draws the background and the edges at the displayer's page offset.
     virtual void DisplayFrame(GUIComponentDisplayer* displayer);
+    // Draws the background and the edges at (x, y).
     virtual void DisplayOnPage(GUIComponentDisplayer* displayer, int32_t x, int32_t y);
+    // Chooses blending for a colour: none for an opaque one.
     virtual void SetBlendForColor(GUIComponentDisplayer* displayer, uint32_t color);
+    // Sets one of the edge and background pieces (GUI::SectionCount of them).
     virtual void SetSection(int index, const tImageSection& section);
+    // Sets a custom section under its key.
     virtual void SetCustomSection(int key, const tImageSection& section);
     // The renderer changed: the font and every section take the new renderer's
     // objects (widgets with pictures of their own add theirs).
@@ -153,8 +164,8 @@ public:
     // skin has no entry for it).
     void TakeClassSkin(const std::string& name);
 
-    tImageSection Sections[GUI::SectionCount];
-    std::map<int, tImageSection> CustomSections;
+    tImageSection Sections[GUI::SectionCount]; // edge pieces 0-7, sunken pieces 8-15, background 16
+    std::map<int, tImageSection> CustomSections; // by custom section key
 
 protected:
     GUIComponent(const GUIComponent& other);
@@ -167,13 +178,13 @@ protected:
 // The draw record of OET_OWNER_DRAW (Param1 points to it during the call).
 struct tOwnerDrawInfo
 {
-    XRenderer* Renderer = nullptr;
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t Item = -1;
-    int32_t State = 0;
-    int32_t Reserved = 0;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    GUIComponent* Component = nullptr;
+    XRenderer* Renderer = nullptr; // the renderer to draw with
+    int32_t X = 0; // x offset of the page, in window pixels
+    int32_t Y = 0; // y offset of the page
+    int32_t Item = -1; // -1 for the component itself
+    int32_t State = 0; // always 0 for a component
+    int32_t Reserved = 0; // unused, 0
+    int32_t Width = 0; // client width
+    int32_t Height = 0; // client height
+    GUIComponent* Component = nullptr; // the component to draw
 };

@@ -7,6 +7,7 @@
 #include "gui/GUIComponent.h"
 #include "gui/GUIWidgetSupport.h"
 
+// The tooltip behaviour over any component class (see the top of this file).
 template <class Base> class AbstractHottip : public Base
 {
 public:
@@ -26,14 +27,16 @@ public:
     void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
     void WriteXML(Brellik::Strings::XMLElement* element) override;
 
+    // Centres the tip above its target, kept inside the root's client area.
     virtual void PlaceNearTarget();
+    // Sizes the tip to its caption in its font.
     virtual void FitToText();
 
-    int32_t AttachTo = 0;
-    GUI::Component* Target = nullptr;
-    int32_t Timer = 0;
-    int32_t Delay = 500;
-    bool Active = false;
+    int32_t AttachTo = 0; // ID of the target component ("AttachTo")
+    GUI::Component* Target = nullptr; // the target, or null while none is found
+    int32_t Timer = 0; // milliseconds the mouse has rested on the target
+    int32_t Delay = 500; // milliseconds of rest before the tip shows
+    bool Active = false; // true while the mouse is over the target
 
 protected:
     AbstractHottip(const AbstractHottip& other);
@@ -48,6 +51,7 @@ protected:
 
 extern template class AbstractHottip<GUIComponent>;
 
+// The tooltip widget, class "Hottip".
 class GUIHottip : public AbstractHottip<GUIComponent>
 {
 public:

@@ -9,20 +9,24 @@
 
 namespace GUI
 {
+// Label style bit: the caption is drawn scaled by TextScale.
 inline constexpr uint32_t LS_SCALED = 0x1;
 
+// Output events of labels.
 enum LabelOutputEvent : int32_t
 {
     OET_DOUBLE_CLICKED = 0x8100,
 };
 } // namespace GUI
 
+// The label behaviour over any component class: a caption, margins, double clicks.
 template <class Base> class AbstractLabel : public Base
 {
 public:
     GUI_WIDGET_BASE_NAMES(Base);
 
     AbstractLabel();
+    // A label at (x, y) of that size.
     AbstractLabel(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
 
     using Base::ProcessEvent;
@@ -43,10 +47,12 @@ protected:
 
 extern template class AbstractLabel<GUIComponent>;
 
+// The text label widget, class "Label".
 class GUILabel : public AbstractLabel<GUIComponent>
 {
 public:
     GUILabel() = default;
+    // A label at (x, y) of that size.
     GUILabel(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id) : AbstractLabel(x, y, width, height, id)
     {
     }
@@ -56,10 +62,12 @@ protected:
     GUILabel(const GUILabel& other) = default;
 };
 
+// The picture widget, class "Image": an image section drawn in the client area.
 class GUIImage : public AbstractLabel<GUIComponent>
 {
 public:
     GUIImage();
+    // A picture widget at (x, y) of that size.
     GUIImage(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
     ICloneAble* Clone() const override;
 
@@ -68,7 +76,7 @@ public:
     void DisplayContent(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
     void RebindRendererObjects(const Vantor::Asset::RendererObjectMap& objects) override;
 
-    tImageSection Picture;
+    tImageSection Picture; // the picture; empty draws nothing
     // Asset name of the picture (written back by WriteXML).
     std::string PictureName;
 

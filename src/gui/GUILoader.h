@@ -34,6 +34,7 @@ class Table;
 
 namespace GUI
 {
+// The GUI settings, descriptions and text table of the asset project (see the top of this file).
 class Loader : public Brellik::Service::Service
 {
 public:
@@ -67,13 +68,17 @@ public:
     // change; the active displayer when not set.
     void SetDisplayer(GUIComponentDisplayer* displayer) { Displayer = displayer; }
 
+    // The GUI settings element of the asset project (the "GUIComponent" group).
     const Brellik::Strings::XMLElement& Settings() const { return SettingsElement; }
+    // The component descriptions of that group, in file order; GUI::FindDescription finds one by name.
     const std::vector<std::unique_ptr<Brellik::Strings::XMLElement>>& Descriptions() const
     {
         return DescriptionList;
     }
+    // The text table captions come from by ID; null without one.
     Brellik::Database::Table* TextTable() const { return Table; }
 
+    // The default colours from the settings element, and which of them it set.
     uint32_t DefaultColors[ComponentColorCount] = {};
     bool DefaultColorSet[ComponentColorCount] = {};
     // Custom section key -> asset name from the settings element.

@@ -8,12 +8,14 @@
 
 #include <string>
 
+// The top-level component of a game state, sized to the window (class "Screen").
 class GUIScreen : public GUIComponent
 {
 public:
     GUIScreen();
 
     ICloneAble* Clone() const override;
+    // Reads the base attributes and "Image", the asset name of a background section.
     void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
     void DisplayOnPage(GUIComponentDisplayer* displayer, int32_t x, int32_t y) override;
     // Also forgets the background, which is loaded again by name.

@@ -15,7 +15,7 @@ namespace GUI
 using tTickSource = uint64_t (*)();
 // Replaces the clock of every widget; null restores the platform clock.
 void SetTickSource(tTickSource source);
-uint64_t NowTicks();
+uint64_t NowTicks(); // the widgets' clock now, in milliseconds
 // Milliseconds within which a second press counts as a double click.
 uint64_t DoubleClickTime();
 

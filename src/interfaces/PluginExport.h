@@ -13,11 +13,15 @@
 #pragma once
 
 #ifdef _WIN32
+// Marks GetInterface as exported from the plug-in library.
 #define VANTOR_PLUGIN_EXPORT __declspec(dllexport)
 #else
+// Marks GetInterface as exported from the plug-in library.
 #define VANTOR_PLUGIN_EXPORT __attribute__((visibility("default")))
 #endif
 
+// The type of a plug-in's GetInterface.
 using tGetInterfaceFunction = void* (*)();
 
+// The name the loader looks GetInterface up by.
 inline constexpr char GetInterfaceSymbol[] = "GetInterface";

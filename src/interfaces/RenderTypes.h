@@ -19,9 +19,9 @@
 // Width, Height and Format and never touch Native.
 struct XTexture
 {
-    int32_t Width = 0;
-    int32_t Height = 0;
-    Brellik::Graphic::ImageFormat Format = Brellik::Graphic::FormatNone;
+    int32_t Width = 0; // in pixels
+    int32_t Height = 0; // in pixels
+    Brellik::Graphic::ImageFormat Format = Brellik::Graphic::FormatNone; // the pixel format of its pixels
     // Image file the texture was loaded from: the "Texture" resource of an Image
     // asset carries it. Empty for textures made by CreateTexture.
     std::string FileName;
@@ -56,7 +56,7 @@ struct tImageSection
     float V1 = 0.0f;
     uint32_t Flags = 0; // SECTION_* orientation bits
 
-    bool IsEmpty() const { return Texture == nullptr; }
+    bool IsEmpty() const { return Texture == nullptr; } // true without a texture: nothing to draw
     // A quarter or three-quarter turn: the picture is drawn with width and height swapped.
     bool IsQuarterTurned() const
     {
@@ -78,22 +78,23 @@ public:
 // The mode handed to XRenderer::SwitchMode.
 struct tDisplayMode
 {
-    int32_t Width = 0;
-    int32_t Height = 0;
+    int32_t Width = 0; // in pixels
+    int32_t Height = 0; // in pixels
     int32_t Format = 0; // pixel format number (ImageFormat)
-    bool Fullscreen = false;
+    bool Fullscreen = false; // true for full screen, false for a window
 };
 
 // Corner records of a textured quad. Corners are always given in the order
 // top-left, top-right, bottom-left, bottom-right.
 struct tQuadPosition
 {
-    float X = 0.0f;
-    float Y = 0.0f;
+    float X = 0.0f; // in window pixels
+    float Y = 0.0f; // in window pixels
 };
 
+// A texture coordinate of a quad's corner (0..1 across the texture).
 struct tQuadTexCoord
 {
-    float U = 0.0f;
-    float V = 0.0f;
+    float U = 0.0f; // horizontal, 0 at the left edge
+    float V = 0.0f; // vertical, 0 at the top edge
 };

@@ -77,14 +77,15 @@ enum : int32_t
 // fixed: kind, then y (or key code), x, then buttons (or extra data or character).
 struct tInputEvent
 {
-    int32_t Kind = 0;
+    int32_t Kind = 0; // INPUT_* event kind
     int16_t Y = 0;    // mouse y; the key code for key events
     int16_t X = 0;    // mouse x
     int32_t Data = 0; // mouse buttons (bit 0 left, bit 1 right); key extra data; character in the low 16 bits
 
-    uint16_t KeyCode() const { return static_cast<uint16_t>(Y); }
-    uint16_t Character() const { return static_cast<uint16_t>(Data & 0xFFFF); }
+    uint16_t KeyCode() const { return static_cast<uint16_t>(Y); } // the key code of a key event
+    uint16_t Character() const { return static_cast<uint16_t>(Data & 0xFFFF); } // the UTF-16 unit of a character event
 
+    // A mouse event at (x, y) with the buttons held.
     static tInputEvent Mouse(int32_t kind, int x, int y, int32_t buttons)
     {
         tInputEvent e;
@@ -94,6 +95,7 @@ struct tInputEvent
         e.Data = buttons;
         return e;
     }
+    // A key event with its code and the plug-in's extra data.
     static tInputEvent Key(int32_t kind, uint16_t code, int32_t extra)
     {
         tInputEvent e;
@@ -102,6 +104,7 @@ struct tInputEvent
         e.Data = extra;
         return e;
     }
+    // A character event.
     static tInputEvent Char(uint16_t character)
     {
         tInputEvent e;
@@ -119,9 +122,10 @@ class IFrameUpdate
 {
 public:
     virtual ~IFrameUpdate() = default;
-    virtual void Update(float elapsedSeconds) = 0;
+    virtual void Update(float elapsedSeconds) = 0; // called once per frame with the seconds since the previous frame
 };
 
+// The input interface of the input plug-in, registered as the service "Input".
 class XInput : public Brellik::Service::Service, public EventProducer<tInputEvent>, public IFrameUpdate
 {
 public:
@@ -133,20 +137,20 @@ public:
     virtual bool UseAlternativeKeys() = 0;
     // A key pressed in this frame, or 0.
     virtual tKeyObject PressedKey() = 0;
-    virtual bool IsRawKeyDown(int code) = 0;
+    virtual bool IsRawKeyDown(int code) = 0; // true while the raw key code is held
     // Went down since the last frame.
     virtual bool WasRawKeyPressed(int code) = 0;
     // The key object of a raw key code.
     virtual tKeyObject KeyFromCode(int code) = 0;
-    virtual bool IsKeyDown(tKeyObject key) = 0;
-    virtual bool WasKeyPressed(tKeyObject key) = 0;
+    virtual bool IsKeyDown(tKeyObject key) = 0; // true while the key is held
+    virtual bool WasKeyPressed(tKeyObject key) = 0; // went down since the last frame
     // Forgets the key pressed in this frame (after it was bound to an action).
     virtual void ConsumeKeyPress() = 0;
-    virtual bool IsShiftDown() = 0;
-    virtual bool IsCtrlDown() = 0;
+    virtual bool IsShiftDown() = 0; // true while a Shift key is held
+    virtual bool IsCtrlDown() = 0; // true while a Ctrl key is held
     // Mouse position in window pixels.
     virtual int MouseX() = 0;
-    virtual int MouseY() = 0;
+    virtual int MouseY() = 0; // the same for y
     // Fills point with the mouse position and returns it.
     virtual tPoint MousePosition(tPoint& point) = 0;
     // Bit 0 (value 1) left, bit 1 (value 2) right.

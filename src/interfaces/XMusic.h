@@ -13,6 +13,7 @@ namespace Brellik
 class IEnvironment;
 }
 
+// The music interface of the music plug-in, registered as the service "Music".
 class XMusic : public Brellik::Service::Service
 {
 public:
@@ -22,7 +23,7 @@ public:
     virtual void Release() = 0;
     // Volume 0-100.
     virtual void SetVolume(int volume) = 0;
-    virtual int GetVolume() = 0;
+    virtual int GetVolume() = 0; // 0-100
     // Opens a music file (an Ogg file under "sounds/"); false when it cannot be read.
     virtual bool Open(const char* fileName) = 0;
     // Plays the opened music; 1 loops it. False when nothing is open.

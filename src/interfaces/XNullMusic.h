@@ -5,9 +5,11 @@
 
 #include "interfaces/XMusic.h"
 
+// The silent music that stands in when no music library can be used.
 class XNullMusic final : public XMusic
 {
 public:
+    // The one silent music object of the process.
     static XNullMusic& Instance();
 
     // Everything does nothing; the volume query and Open report 0, the rest success.

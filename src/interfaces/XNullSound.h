@@ -5,9 +5,11 @@
 
 #include "interfaces/XSound.h"
 
+// The silent sound that stands in when no sound library can be used.
 class XNullSound final : public XSound
 {
 public:
+    // The one silent sound object of the process.
     static XNullSound& Instance();
 
     // Everything does nothing; queries report volume 0, the rest reports success.

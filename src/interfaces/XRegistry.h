@@ -13,6 +13,7 @@ namespace Brellik
 // A registry listener: (context, key, kind); kind KeyAdded or KeyChanged.
 using tRegistryCallback = void (*)(void* context, const std::string& key, int kind);
 
+// Named text values that can be read and watched (the service "GlobalRegistry").
 class XRegistry : public Service::Service
 {
 public:

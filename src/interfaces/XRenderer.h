@@ -27,6 +27,7 @@ namespace Brellik::Graphic
 class ImageData;
 }
 
+// The renderer interface of the renderer plug-in, registered as the service "Renderer".
 class XRenderer
 {
 public:
@@ -46,22 +47,22 @@ public:
     virtual void Reset() = 0;
     // False: nothing is drawn this frame (EndScene and Present are then skipped).
     virtual bool BeginScene() = 0;
-    virtual void EndScene() = 0;
+    virtual void EndScene() = 0; // ends the frame's drawing; Present shows it
     // Null rectangles mean the whole surface.
     virtual void Present(const tRect* source, const tRect* destination) = 0;
     // True when the mode was applied.
     virtual bool SwitchMode(const tDisplayMode& mode) = 0;
-    virtual bool IsFullscreen() = 0;
+    virtual bool IsFullscreen() = 0; // true while the display is in full-screen mode
     // Meaning of the numbers is the renderer's; callers pass fixed triples
     // (the frame (1, 0, 0) each frame, the GUI (3, 1, 0) etc.).
     virtual void SetRenderState(int state, int value, int extra) = 0;
     // Clip rectangle of all drawing, in window pixels.
     virtual void SetViewport(const tRect& rect) = 0;
-    virtual void GetViewport(tRect& rect) = 0;
+    virtual void GetViewport(tRect& rect) = 0; // the clip rectangle now in force
     // Non-zero once initialised.
     virtual int Width() = 0;
-    virtual int Height() = 0;
-    virtual Brellik::Graphic::ImageFormat PixelFormat() = 0;
+    virtual int Height() = 0; // in pixels
+    virtual Brellik::Graphic::ImageFormat PixelFormat() = 0; // the pixel format of the back buffer
     // Called with (1, 1) at the start of every frame.
     virtual void SetupFrame(int first, int second) = 0;
     // A blank texture; callers pass 0, 0 for the last two values. Null on failure.
@@ -82,6 +83,7 @@ public:
     // Callers pass four zeros after the colour.
     virtual void DrawTextScaled(XFont* font, int x, int y, const char* text, float scaleX, float scaleY,
                                 uint32_t color, int first, int second, int third, int fourth) = 0;
+    // A one-pixel line from (x1, y1) to (x2, y2), both ends included.
     virtual void DrawLine(int x1, int y1, int x2, int y2, uint32_t color) = 0;
     // One-pixel outline of the rectangle at (x, y) of the given size.
     virtual void DrawRect(int x, int y, int width, int height, uint32_t color) = 0;

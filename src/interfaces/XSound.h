@@ -31,14 +31,16 @@ public:
     virtual void Release() = 0;
     // Volume 0-100 of a group of sounds (the frame uses group 1, the effects).
     virtual void SetVolume(int volume, int group) = 0;
-    virtual int GetVolume(int group) = 0;
+    virtual int GetVolume(int group) = 0; // the volume of the group
     // True when the sound started.
     virtual bool Play(XSoundSample* sample) = 0;
+    // Plays the sound over and over until Stop; true when it started.
     virtual bool PlayLooping(XSoundSample* sample) = 0;
     // Volume 0-100; callers pass 0 for the last three values.
     virtual bool PlayAtVolume(XSoundSample* sample, int volume, int first, int second, int third) = 0;
     // Stops every playing instance of the sample.
     virtual void Stop(XSoundSample* sample) = 0;
+    // Stops every sound that is playing.
     virtual void StopAll() = 0;
 };
 

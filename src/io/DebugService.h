@@ -20,15 +20,16 @@ namespace Brellik::Debug
 inline constexpr const char* kChannelNames[] = {"frame", "plugins", "states"};
 inline constexpr const char* kAllChannels = "all";
 
+// The interface of the log channels, registered as the service "Logger".
 class IDebugService : public IService
 {
 public:
     // Set the shown / file flag of a channel, creating it.
     virtual void EnableChannel(const std::string& name, bool enable) = 0;
-    virtual void EnableChannelFile(const std::string& name, bool enable) = 0;
+    virtual void EnableChannelFile(const std::string& name, bool enable) = 0; // the file flag
     // False for a channel never created.
     virtual bool IsChannelEnabled(const std::string& name) = 0;
-    virtual bool IsChannelFileEnabled(const std::string& name) = 0;
+    virtual bool IsChannelFileEnabled(const std::string& name) = 0; // the file flag
     // Sends the text (taken literally) to the viewer when the channel is shown and
     // appends it with CR LF to log.txt when its file flag is set.
     virtual void Log(const std::string& channel, const std::string& text) = 0;
@@ -36,6 +37,7 @@ public:
     virtual void LogF(const std::string& channel, const char* format, ...) VANTOR_PRINTF(3, 4) = 0;
 };
 
+// The application's log channels (see the top of this file).
 class DebugService : public Service::ServiceImpl<IDebugService>
 {
 public:

@@ -16,9 +16,11 @@
 
 namespace Brellik::IO
 {
+// A stream over a file of the platform layer; copies share the open file.
 class FileStream : public IIOStream
 {
 public:
+    // Bytes read ahead at first; each refill doubles this up to LargestReadAhead.
     static constexpr uint32_t DefaultReadAhead = 256;
     static constexpr uint32_t LargestReadAhead = 64 * 1024;
 
@@ -27,6 +29,7 @@ public:
     {
     public:
         FileStreamImpl() = default;
+        // Takes the open handle and closes it when the last reference goes.
         explicit FileStreamImpl(Platform::FileHandle handle) : handle(handle) {}
         ~FileStreamImpl() override;
 
@@ -38,13 +41,15 @@ public:
         uint64_t filePointer = 0;   // where the system's file pointer stands
         uint64_t logicalPosition = 0; // what GetPosition reports
         uint32_t blockSize = DefaultReadAhead; // the next refill's size
-        Platform::FileHandle handle = Platform::InvalidFile;
+        Platform::FileHandle handle = Platform::InvalidFile; // the open file; InvalidFile once closed
     };
 
     FileStream();
+    // Opens the file at once (see Open); IsOpen tells whether that worked.
     FileStream(const std::string& path, int mode);
+    // Copies share the open file; it closes when the last of them goes.
     FileStream(const FileStream&) = default;
-    FileStream& operator=(const FileStream&) = default;
+    FileStream& operator=(const FileStream&) = default; // the same for assignment
     ~FileStream() override = default;
 
     bool Open(const char* path, int mode) override;
@@ -65,7 +70,7 @@ public:
 
     // Opens the UTF-8 path; fails when this stream already holds an open file.
     virtual bool Open(const std::string& path, int mode);
-    virtual Platform::FileHandle GetHandle() const;
+    virtual Platform::FileHandle GetHandle() const; // the platform's handle of the open file, or InvalidFile
 
 private:
     int mode = 0;

@@ -15,19 +15,23 @@
 
 class IIOStream;
 
+// One chunk of the chunk container (see the top of this file): identifier and payload.
 class MemoryChunk : public ByteBuffer
 {
 public:
+    // Bytes of a chunk header: identifier and payload length.
     static constexpr uint32_t HeaderSize = 6;
     // How far a payload may reach beyond the end of its stream. Within this slack a
     // cut-off payload keeps its declared length with a zero-filled tail; a length
     // claiming more is cut to the bytes left plus the slack.
     static constexpr uint32_t ShortPayloadSlack = 4096;
 
+    // An empty chunk with that identifier.
     explicit MemoryChunk(uint16_t id = 0) : id(id) {}
 
+    // The 16-bit identifier.
     uint16_t GetID() const { return id; }
-    void SetID(uint16_t newId) { id = newId; }
+    void SetID(uint16_t newId) { id = newId; } // sets the identifier
 
     // Reads one chunk. False when no complete header was left (end of container);
     // the payload is then empty. A payload cut off by the end of the stream is

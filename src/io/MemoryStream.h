@@ -5,12 +5,14 @@
 #include "io/ByteBuffer.h"
 #include "io/IIOStream.h"
 
+// A stream over a block of memory (see the top of this file).
 class MemoryStream : public IIOStream
 {
 public:
     MemoryStream() = default;
+    // A copy reads and writes the same memory or buffer as the original.
     MemoryStream(const MemoryStream&) = default;
-    MemoryStream& operator=(const MemoryStream&) = default;
+    MemoryStream& operator=(const MemoryStream&) = default; // the same for assignment
     ~MemoryStream() override = default;
 
     using IIOStream::Open;

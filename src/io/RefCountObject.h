@@ -7,6 +7,7 @@
 
 namespace Brellik
 {
+// An object deleted when its last counted reference goes (see CRefPtr).
 class CRefCountObject
 {
 public:
@@ -15,14 +16,14 @@ public:
     CRefCountObject& operator=(const CRefCountObject&) = delete;
     virtual ~CRefCountObject() = default;
 
-    void AddRef() { ++refCount; }
+    void AddRef() { ++refCount; } // one more reference
     // Deletes the object when the last reference goes.
     void Release()
     {
         if (--refCount == 0)
             delete this;
     }
-    uint32_t RefCount() const { return refCount; }
+    uint32_t RefCount() const { return refCount; } // the references held now
 
 private:
     uint32_t refCount = 0;
@@ -33,13 +34,15 @@ template <class T> class CRefPtr
 {
 public:
     CRefPtr() = default;
+    // Takes a reference to the object; null holds nothing.
     explicit CRefPtr(T* object) : object(object)
     {
         if (object)
             object->AddRef();
     }
-    CRefPtr(const CRefPtr& other) : CRefPtr(other.object) {}
-    CRefPtr(CRefPtr&& other) noexcept : object(std::exchange(other.object, nullptr)) {}
+    CRefPtr(const CRefPtr& other) : CRefPtr(other.object) {} // one more reference to the same object
+    CRefPtr(CRefPtr&& other) noexcept : object(std::exchange(other.object, nullptr)) {} // takes the other's reference; the other holds nothing
+    // Swaps in the other's reference; the old one is released with the argument.
     CRefPtr& operator=(CRefPtr other) noexcept
     {
         std::swap(object, other.object);
@@ -51,10 +54,10 @@ public:
             object->Release();
     }
 
-    T* Get() const { return object; }
-    T* operator->() const { return object; }
-    T& operator*() const { return *object; }
-    explicit operator bool() const { return object != nullptr; }
+    T* Get() const { return object; } // the object, or null
+    T* operator->() const { return object; } // the object's members
+    T& operator*() const { return *object; } // the object
+    explicit operator bool() const { return object != nullptr; } // true when an object is held
 
 private:
     T* object = nullptr;

@@ -15,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+// The "%1%" placeholder formatter: TextFormat("%1% of %2%") % 3 % 5 gives "3 of 5".
 class TextFormat
 {
 public:
+    // The format text, its placeholders as described at the top of this file.
     explicit TextFormat(std::string format);
 
     // Each returns a new formatter with the argument appended; this one is unchanged.
@@ -32,6 +34,7 @@ public:
     TextFormat operator%(unsigned long long value) const;
     TextFormat operator%(double value) const;
 
+    // The text with every placeholder replaced by its argument.
     std::string Str() const;
 
 private:

@@ -23,36 +23,42 @@ enum : int32_t
     TOKEN_FIRST_SYMBOL = 8,
 };
 
+// One token of a tokenized line: its kind, text and the value of a number.
 class CToken
 {
 public:
     CToken() = default;
+    // A token of a kind (TOKEN_*, or a symbol id) with its text.
     CToken(int32_t kind, std::string text);
     // Copies carry the value only for integer and real constants.
     CToken(const CToken& other);
-    CToken& operator=(const CToken& other);
+    CToken& operator=(const CToken& other); // the same as the copy constructor
     virtual ~CToken() = default;
 
-    int32_t kind = 0;
-    std::string text;
+    int32_t kind = 0; // TOKEN_* kind, or the id of a symbol
+    std::string text; // the token's text as it stood in the line
     int32_t intValue = 0; // TOKEN_INTEGER only
     double realValue = 0; // TOKEN_REAL only
 };
 
+// The tokenizer (see the top of this file); symbols are the operators and punctuation it knows.
 class CTokenizer
 {
 public:
+    // Tokens in line order.
     using TokenList = std::vector<CToken>;
 
+    // A symbol text and the id its tokens get.
     class CSymbol
     {
     public:
         CSymbol() = default;
+        // A symbol added once.
         CSymbol(std::string text, int32_t id) : text(std::move(text)), id(id), count(1) {}
         virtual ~CSymbol() = default;
 
-        std::string text;
-        int32_t id = 0;
+        std::string text; // the symbol's characters
+        int32_t id = 0; // the kind its tokens get
         int32_t count = 0; // how often the symbol was added
     };
 
@@ -64,14 +70,19 @@ public:
     // An existing text counts up and keeps its id; a new one gets the highest id + 1
     // (1 in an empty set). An empty text is refused with 0: it would match everywhere.
     virtual int32_t AddSymbol(const std::string& symbol);
+    // Splits the text into tokens. Symbols are tried in ascending order of their texts,
+    // so a shorter one wins over a longer one that begins alike.
     virtual TokenList Tokenize(const std::string& text);
+    // Drops the TOKEN_LINEBREAK tokens.
     virtual void RemoveLineBreaks(TokenList& tokens);
+    // Drops the TOKEN_COMMENT tokens.
     virtual void RemoveComments(TokenList& tokens);
     // An existing text counts up and keeps its id; a new one gets the given id.
     virtual int32_t AddSymbol(int32_t id, const std::string& symbol);
     // Only into an empty set: ( ) [ ] { } : . + - ; , * / | # = < > ! as 8 ... 27.
     virtual void AddDefaultSymbols();
 
+    // The symbol of that exact text, or null.
     const CSymbol* FindSymbol(const std::string& text) const;
 
 protected:

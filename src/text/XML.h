@@ -28,6 +28,7 @@ class IIOStream;
 namespace Brellik::Strings
 {
 
+// The XML reader: parses a document into a tree of XMLElement under Root.
 class XML
 {
 public:
@@ -52,6 +53,7 @@ public:
     // The first element in document order over the root's children with that name.
     XMLElement* FindElement(const std::string& name);
 
+    // The element that holds the top-level element of the document and what came before it.
     XMLElement& Root() { return root; }
     const XMLElement& Root() const { return root; }
     // The element read from "<?xml ...?>": name "xml" and its attributes.
@@ -61,7 +63,7 @@ public:
 
     // The document's own path; includes resolve against its folder. Load leaves it.
     void SetBasePath(const std::string& path) { basePath = path; }
-    const std::string& GetBasePath() const { return basePath; }
+    const std::string& GetBasePath() const { return basePath; } // empty when not set
 
 private:
     void Reset();

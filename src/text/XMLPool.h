@@ -30,20 +30,22 @@ void Free(void* block) noexcept;
 template <class T> struct Allocator
 {
     static_assert(alignof(T) <= kAlignment, "the pool aligns blocks to 8 bytes");
+    // What the standard containers need of an allocator.
     using value_type = T;
 
     Allocator() = default;
-    template <class U> Allocator(const Allocator<U>&) noexcept {}
+    template <class U> Allocator(const Allocator<U>&) noexcept {} // allocators of every type share the pool
 
+    // count objects' room from the pool; throws std::bad_array_new_length when it overflows.
     T* allocate(size_t count)
     {
         if (count > std::numeric_limits<size_t>::max() / sizeof(T))
             throw std::bad_array_new_length();
         return static_cast<T*>(Allocate(count * sizeof(T)));
     }
-    void deallocate(T* block, size_t) noexcept { Free(block); }
+    void deallocate(T* block, size_t) noexcept { Free(block); } // returns the block to the pool
 
-    template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; }
+    template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; } // any two allocators can free each other's blocks
 };
 
 } // namespace Brellik::Strings::XMLPool
