@@ -4,8 +4,7 @@
 # - The comment block that opens a file describes the file.
 # - Every other comment line documents what follows it; a comment after a member
 #   on its line documents that member.
-# - A comment over a run of one-line data declarations (no blank line between)
-#   speaks for the whole run, as the headers mean it: every member of it gets it.
+# - A comment over a function also documents its overloads declared right below.
 # - Protected and private sections are left out (blank lines in their place).
 function is_comment(s) { return s ~ /^[ \t]*\/\/( |$)/ }
 function count(s, re,   t) { t = s; return gsub(re, "", t) }
@@ -20,20 +19,16 @@ function is_simple_decl(s,   code) {
   # an enumerator: NAME or NAME = value, followed by a comma
   return code ~ /^[ \t]*[A-Za-z_][A-Za-z0-9_]*([ \t]*=[^;{}]*)?,[ \t]*$/
 }
-# Runs are made of data (fields, constants, enumerators) or of overloads of one
-# function: a comment over a function speaks for that function and its overloads.
+# A comment over a function speaks for its overloads on the lines right below it
+# (not for copies and moves the compiler makes).
 function func_name(s,   c) {
   c = code_of(s)
   if (c !~ /\(/) return ""
   sub(/\(.*$/, "", c); sub(/^.*[ \t*&~]/, "", c)
   return c
 }
-function is_run_decl(s) { return is_simple_decl(s) && code_of(s) !~ /\(/ }
 function continues_run(s) {
-  if (!is_simple_decl(s)) return 0
-  if (runfunc == "") return code_of(s) !~ /\(/
-  # Copies and moves made by the compiler are not overloads to document alike.
-  return func_name(s) == runfunc && code_of(s) !~ /= *(default|delete)/
+  return is_simple_decl(s) && runfunc != "" && func_name(s) == runfunc && code_of(s) !~ /= *(default|delete)/
 }
 function has_member_comment(s) {
   return s ~ /[;,{}][ \t]*\/\/ / && !is_comment(s) && s !~ /^[ \t]*\}[ \t]*\/\//
@@ -42,7 +37,7 @@ function member_comment(s) {
   if (has_member_comment(s)) sub(/[ \t]*\/\/ /, " ///< ", s)
   return s
 }
-function out(s) { print closing s; closing = "" }
+function out(s) { print s }
 function text_of(s) { sub(/^[ \t]*\/\/\/ ?/, "", s); return s }
 function flush_pending(   i) {
   for (i = 1; i <= ncomment; i++) out(comment[i])
@@ -88,10 +83,12 @@ BEGIN { banner = 1; nbanner = 0; ncomment = 0; first = ""; grouped = 0; depth = 
   }
   # The widget templates are made over GUIComponent: shown so, their overrides take
   # the documentation of the component's operations.
-  if (line ~ /^template <class Base> class [A-Za-z]+ : public Base$/) sub(/public Base$/, "public GUIComponent", line)
+  if (line ~ /^template <class Base[^>]*> class [A-Za-z]+ : public Base$/)
+    sub(/public Base$/, "public GUIComponent", line)
   # A widget over a template derives from the template itself (no page of its own
   # for each instance).
-  if (line ~ /^(template <class Base> )?class [A-Za-z]+ : public [A-Za-z]+<(GUIComponent|Base)>/) sub(/<(GUIComponent|Base)>/, "", line)
+  if (line ~ /^(template <class Base[^>]*> )?class [A-Za-z]+ : public [A-Za-z]+<(GUIComponent|Base)[^>]*>/)
+    sub(/<(GUIComponent|Base)[^>]*>/, "", line)
   code = code_of(line)
   before = depth
   opens = count(code, "\\{"); closes = count(code, "\\}")

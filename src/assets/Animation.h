@@ -18,7 +18,7 @@ struct tAnimationFrame
 // An animation: its frames, shown one after the other and then from the first again.
 struct tAnimation
 {
-    uint8_t Flag = 0; // always 0 as loaded
+    uint8_t Flag = 0;                    // always 0 as loaded
     std::vector<tAnimationFrame> Frames; // in order
 };
 
@@ -30,7 +30,7 @@ using tAnimationTable = std::vector<tAnimation>;
 struct tAnimationPos
 {
     int32_t AnimationId = 0; // index in the animation table
-    int32_t Frame = 0; // index of the current frame
+    int32_t Frame = 0;       // index of the current frame
     float Time = 0.0f; // milliseconds spent in the current frame
 };
 // The older name of tAnimationPos.

@@ -21,13 +21,14 @@ namespace Vantor::Asset
 // floats (the third 0), and two flags.
 struct tSplinePoint
 {
-    float Position[3] = {0.0f, 0.0f, 0.0f};
-    float Control1[3] = {0.0f, 0.0f, 0.0f};
-    float Control2[3] = {0.0f, 0.0f, 0.0f};
-    bool Flag1 = true;
-    bool Flag2 = true;
+    float Position[3] = {0.0f, 0.0f, 0.0f}; // x, y, 0
+    float Control1[3] = {0.0f, 0.0f, 0.0f}; // first control point: x, y, 0
+    float Control2[3] = {0.0f, 0.0f, 0.0f}; // second control point: x, y, 0
+    bool Flag1 = true;                      // true as loaded
+    bool Flag2 = true;                      // true as loaded
 };
 
+// The object of a "Spline" asset: its control points.
 class XAssetSpline : public XAsset
 {
 public:
@@ -37,11 +38,12 @@ public:
     // "Spline" -> the control point list.
     void* GetResource(const std::string& kind) override;
 
-    std::vector<tSplinePoint> Points;
+    std::vector<tSplinePoint> Points; // in file order
     std::vector<float> Curve; // 3 floats per point, empty at load
-    bool Flag = true;
+    bool Flag = true;         // true as loaded
 };
 
+// The object of an "Animation" asset: its frames and its index in the animation table.
 class XAssetAnimation : public XAsset
 {
 public:
@@ -50,18 +52,20 @@ public:
     // "Animation" -> the tAnimation (flag and frames); "AnimationID" -> the int32_t id.
     void* GetResource(const std::string& kind) override;
 
-    tAnimation Animation;
-    int32_t AnimationId = 0;
+    tAnimation Animation;    // the frames as loaded
+    int32_t AnimationId = 0; // index in the animation table
 };
 
+// One tile of a tileset: a still section or an animation.
 struct tTilesetEntry
 {
     std::string AnimationName; // empty for a still tile
-    tAnimationPos AnimationPos;
+    tAnimationPos AnimationPos; // where its animation stands
     std::string SectionName; // empty for an animated tile
-    int32_t TileType = 0;
+    int32_t TileType = 0;    // the tile's "Type" attribute
 };
 
+// The object of a "Tileset" asset: its tiles, animated ones moved on every frame.
 class XAssetTileset : public XAsset
 {
 public:
@@ -69,22 +73,25 @@ public:
     void Load(const Brellik::Strings::XMLElement& element);
     bool Clear() override;
 
-    std::vector<tTilesetEntry> Entries;
+    std::vector<tTilesetEntry> Entries; // in file order
 };
 
+// The object of a "Layered Map" asset: the name and data file of the map.
 class XAssetLayeredMap : public XAsset
 {
 public:
+    // The map's name and the file its layers are in.
     XAssetLayeredMap(std::string name, std::string dataFile)
         : Name(std::move(name)), DataFile(std::move(dataFile))
     {
     }
     bool Clear() override { return true; }
 
-    std::string Name;
-    std::string DataFile;
+    std::string Name;     // the asset's name
+    std::string DataFile; // the data file, as the project names it
 };
 
+// The object of a "ParameterTable" asset: named text values.
 class XAssetValueList : public XAsset
 {
 public:
@@ -92,9 +99,10 @@ public:
     void Load(const Brellik::Strings::XMLElement& element);
     bool Clear() override;
 
-    std::map<std::string, std::string> Values;
+    std::map<std::string, std::string> Values; // name -> value
 };
 
+// The object of a "ValueTable" asset: texts by position.
 class XAssetValueTable : public XAsset
 {
 public:
@@ -102,6 +110,6 @@ public:
     void Load(const Brellik::Strings::XMLElement& element);
     bool Clear() override;
 
-    std::vector<std::string> Values;
+    std::vector<std::string> Values; // in file order
 };
 } // namespace Vantor::Asset

@@ -41,7 +41,8 @@ public:
     // The text database is the application's; the loader is the one registered as
     // "AssetLoader" (the process's loader unless a test gives another).
     explicit XDataFileAssets(Brellik::Database::Database& textDatabase);
-    XDataFileAssets(Brellik::Database::Database& textDatabase, XAssetLoader& loader); // the same with the given loader
+    // The same with the given loader.
+    XDataFileAssets(Brellik::Database::Database& textDatabase, XAssetLoader& loader);
     ~XDataFileAssets();
     XDataFileAssets(const XDataFileAssets&) = delete;
     XDataFileAssets& operator=(const XDataFileAssets&) = delete;

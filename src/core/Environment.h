@@ -41,7 +41,8 @@ public:
     // Context may be null for a free function; a null callback is ignored. A pair
     // already present is not added twice.
     virtual void AddListener(tEnvironmentCallback callback, void* context) = 0;
-    virtual void RemoveListener(tEnvironmentCallback callback, void* context) = 0; // an absent pair is ignored
+    // An absent pair is ignored.
+    virtual void RemoveListener(tEnvironmentCallback callback, void* context) = 0;
     // Calls every listener with the kind, name, text and service of a change.
     virtual void NotifyListeners(int kind, const std::string& name, const std::string& text,
                                  IService* service) = 0;

@@ -30,7 +30,8 @@ public:
             std::memcpy(m_Function, &function, sizeof(function));
         }
 
-        void operator()(const T& event) const { m_Invoke(m_Context, m_Function, event); } // calls the function on its object
+        // Calls the function on its object.
+        void operator()(const T& event) const { m_Invoke(m_Context, m_Function, event); }
         // True for the same object and function.
         bool operator==(const Handler& other) const
         {
@@ -134,7 +135,8 @@ public:
         m_Handlers.clear();
     }
 
-    void QueueEvent(const T& event) override { m_Queued.push_back(event); } // keeps a copy for ProcessQueuedEvents
+    // Keeps a copy for ProcessQueuedEvents.
+    void QueueEvent(const T& event) override { m_Queued.push_back(event); }
 
     // Calls every handler now, in order. Always false.
     bool SendEvent(const T& event) override

@@ -12,9 +12,9 @@ struct tGlobalEvent
     int32_t Type = 0; // the id RegisterEvent gave the event's name
     // Pointer-sized so that a value can carry an object (a state, a listener).
     intptr_t Param1 = 0;
-    intptr_t Param2 = 0;
-    intptr_t Param3 = 0;
-    intptr_t Param4 = 0;
+    intptr_t Param2 = 0;                       // meaning by event
+    intptr_t Param3 = 0;                       // meaning by event
+    intptr_t Param4 = 0;                       // meaning by event
     std::string Text;                          // free text, e.g. a state name
     std::map<std::string, std::string> Params; // named parameters
 };

@@ -14,9 +14,9 @@ struct tRenderFrameEvent
     // 1: renderer loaded or window size changed (Param1 width, Param2 height);
     // 3: the application handled a display change (all zero).
     int Type = 0;
-    int Param1 = 0;
-    int Param2 = 0;
-    int Param3 = 0;
+    int Param1 = 0; // width for EventSizeChanged
+    int Param2 = 0; // height for EventSizeChanged
+    int Param3 = 0; // unused, 0
 };
 
 // The size, pixel format and window of the main window's drawing area (service "WindowFrame").
@@ -25,12 +25,12 @@ class RenderFrame : public EventHandler<tRenderFrameEvent>, public Service::Serv
 public:
     // The values of tRenderFrameEvent::Type.
     static constexpr int EventSizeChanged = 1;
-    static constexpr int EventDisplayChanged = 3;
+    static constexpr int EventDisplayChanged = 3; // the application handled a display change
 
     int Width = 0;  // client width in pixels
     int Height = 0; // client height in pixels
-    int PixelFormat = 0; // pixel format number (graphics/ImageData.h)
-    bool Fullscreen = false; // true while the display is in full-screen mode
+    int PixelFormat = 0;          // pixel format number (graphics/ImageData.h)
+    bool Fullscreen = false;      // true while the display is in full-screen mode
     void* WindowHandle = nullptr; // the main window, not owned
 };
 } // namespace Brellik

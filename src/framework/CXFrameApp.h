@@ -46,31 +46,34 @@ class XDataFileAssets;
 
 namespace Brellik::Gamebase
 {
+// A frame event: what changed in the frame (the Frame* types below), sent to its listeners.
 struct tXFrameEvent
 {
-    int Type = 0;
-    int Param1 = 0;
-    int Param2 = 0;
-    std::string Text;
+    int Type = 0;     // one of the Frame* types
+    int Param1 = 0;   // meaning by type (the new width for FrameWindowResized)
+    int Param2 = 0;   // meaning by type (the new height for FrameWindowResized)
+    std::string Text; // the line of FrameConsoleLine
 };
 
 // Frame event types.
-inline constexpr int FrameRendererChanged = 1;
-inline constexpr int FrameSoundChanged = 2;
-inline constexpr int FrameInputChanged = 3;
-inline constexpr int FrameWindowResized = 4;
-inline constexpr int FrameConsoleLine = 6;
-inline constexpr int FrameShuttingDown = 8;
-inline constexpr int FrameMusicChanged = 9;
-inline constexpr int FrameBeforeModeSwitch = 10;
-inline constexpr int FrameAfterModeSwitch = 11;
+inline constexpr int FrameRendererChanged = 1; // a renderer was loaded or switched
+inline constexpr int FrameSoundChanged = 2;    // the sound interface changed
+inline constexpr int FrameInputChanged = 3;    // the input interface changed
+inline constexpr int FrameWindowResized = 4; // the window's client size changed (Param1 width, Param2 height)
+inline constexpr int FrameConsoleLine = 6;   // a console line was entered (Text)
+inline constexpr int FrameShuttingDown = 8;  // the program is shutting down
+inline constexpr int FrameMusicChanged = 9;  // the music interface changed
+inline constexpr int FrameBeforeModeSwitch = 10; // a switch between window and full screen is about to happen
+inline constexpr int FrameAfterModeSwitch = 11;  // that switch happened
 
 // Default plug-in libraries (stored names; the platform maps them to its files).
-inline constexpr const char* DefaultRendererLibrary = "GfxCore.dll";
-inline constexpr const char* DefaultSoundLibrary = "SfxCore.dll";
-inline constexpr const char* DefaultMusicLibrary = "TuneCore.dll";
-inline constexpr const char* DefaultInputLibrary = "CtlCore.dll";
+inline constexpr const char* DefaultRendererLibrary = "GfxCore.dll"; // the renderer library's stored name
+inline constexpr const char* DefaultSoundLibrary = "SfxCore.dll";    // the sound library's stored name
+inline constexpr const char* DefaultMusicLibrary = "TuneCore.dll";   // the music library's stored name
+inline constexpr const char* DefaultInputLibrary = "CtlCore.dll";    // the input library's stored name
 
+// The frame's data and plug-in slots: settings, command line, render frame, main window,
+// text database and the sound, music and input interfaces. CXFrameApp adds the program.
 class Framework : public EventProducer<tXFrameEvent>, public LocalRegistry
 {
 public:
@@ -79,6 +82,7 @@ public:
     Framework(const Framework&) = delete;
     Framework& operator=(const Framework&) = delete;
 
+    // Writes the settings chunk (key bindings, volumes, library names, display settings).
     virtual bool SaveSettings(IIOStream& stream);
     // False for a missing, foreign or damaged chunk (the reason then in
     // m_SettingsProblem); the defaults stay.
@@ -87,26 +91,29 @@ public:
     // damaged file is kept aside as "vantor.cfg.bad" with a warning, and the file is
     // replaced in one step when written (framework/SettingsFile.h).
     bool LoadSettingsFromUserFile();
-    bool SaveSettingsToUserFile();
+    bool SaveSettingsToUserFile(); // false when the file could not be written
     // The base frame has no renderer: sends frame event 1 and returns false.
     virtual bool LoadRenderer(const char* libraryName);
     // The base part: display switches, sound, input and music.
     virtual bool InitPlugins();
     // The base part: sound, music, input.
     virtual void FreePlugins();
+    // Tells the states the program lost the focus (CXFrameApp passes it on).
     virtual void BroadcastDeactivated() {}
+    // Tells the states the program has the focus again.
     virtual void BroadcastActivated() {}
 
     // Each returns the loaded interface, or null (sound and music then fall back to
     // the silent objects).
     XSound* LoadSound(const char* libraryName);
+    // The music interface, or null (the silent music then stands in).
     XMusic* LoadMusic(const char* libraryName);
-    XInput* LoadInput(const char* libraryName);
+    XInput* LoadInput(const char* libraryName); // the input interface, or null
 
     // The command line as one text (arguments with spaces in double quotes).
     void SetCommandLine(const std::string& commandLine);
     void SetCommandLine(int argc, const char* const* argv);
-    const std::string& GetCommandLine() const { return m_CommandLine; }
+    const std::string& GetCommandLine() const { return m_CommandLine; } // the command line as one text
     // Splits the stored command line into m_Arguments.
     void ParseCommandLine();
     // A space ends an argument; a double quote runs to the next one (quotes dropped);
@@ -114,18 +121,21 @@ public:
     static std::vector<std::string> SplitCommandLine(const std::string& commandLine);
     // True when an argument is "-name" or "/name" exactly.
     bool HasSwitch(const std::string& name) const;
+    // The arguments as ParseCommandLine split them.
     const std::vector<std::string>& Arguments() const { return m_Arguments; }
 
     // Stores the project and per-user folder, creates the folder, loads the project.
     bool SetAssetProject(const std::string& projectFile, const std::string& userFolder);
+    // The full path of a file in the per-user folder.
     std::string GetUserFilePath(const std::string& fileName) const;
 
-    XSound* Sound() const { return m_pSound; }
-    XMusic* Music() const { return m_pMusic; }
-    XInput* Input() const { return m_pInput; }
-    RenderFrame& GetRenderFrame() { return m_RenderFrame; }
-    Vantor::Win32Window& MainWindow() { return m_MainWindow; }
-    tFrameSettings& Settings() { return m_Settings; }
+    XSound* Sound() const { return m_pSound; } // the sound interface (the silent sound when none loaded)
+    XMusic* Music() const { return m_pMusic; } // the music interface (the silent music when none loaded)
+    XInput* Input() const { return m_pInput; } // the input interface, or null
+    RenderFrame& GetRenderFrame() { return m_RenderFrame; }    // the size and window of the drawing area
+    Vantor::Win32Window& MainWindow() { return m_MainWindow; } // the main window object
+    tFrameSettings& Settings() { return m_Settings; }          // the settings kept in "vantor.cfg"
+    // The text database of the asset project.
     Brellik::Database::Database& TextDatabase() { return m_TextDatabase; }
 
 protected:
@@ -161,6 +171,8 @@ protected:
     int m_ShutDownId = 0;
 };
 
+// The program skeleton a program derives its application class from: main window and its
+// procedure, plug-ins, fixed-step main loop, state stack, GUI, console, start-up and shut-down.
 class CXFrameApp : public Console,
                    public EventListener<tXFrameEvent>,
                    public IGlobalEventListener,
@@ -170,6 +182,7 @@ class CXFrameApp : public Console,
 public:
     // The fixed step: 0.05 stored in single precision, widened.
     static constexpr double FixedStepLength = static_cast<double>(0.05f);
+    // The most fixed steps one frame runs; a longer backlog is dropped.
     static constexpr int MaxFixedSteps = 25;
     // A frame that took longer than this counts as no time at all (a debugger stop).
     static constexpr double MaxElapsed = 10.0;
@@ -177,12 +190,20 @@ public:
     CXFrameApp();
     ~CXFrameApp() override;
 
+    // The program's start after the window and settings: load the plug-ins (InitPlugins) and
+    // push the first state. False ends the program (exit code 1).
     virtual bool InitGame() { return true; }
+    // The main window is gone.
     virtual void WindowDestroyed() {}
+    // Reads the settings, calls InitGame, runs the main loop until the quit flag, shuts down. The exit code.
     virtual int Run();
+    // Draws the frame inside the renderer's scene: the states' screens and the GUI.
     virtual void Render(XRenderer* renderer);
+    // Called once per frame after the states' Update, with the elapsed seconds.
     virtual void UpdateFrame(float elapsedSeconds) = 0;
+    // Called once per fixed step (0.05 s) after the current state's FixedUpdate.
     virtual void FixedStep() {}
+    // The main window's message handler: sizes, activation, keys, mouse, close.
     virtual Platform::LRESULT WindowProc(uint32_t message, Platform::WPARAM wParam, Platform::LPARAM lParam);
 
     // Over a renderer that was running (the console's "SwitchRenderer"), the new one
@@ -198,25 +219,29 @@ public:
     // stack first) and then every other top-level GUI component through the GUI
     // displayer, restoring the renderer's viewport before each.
     virtual void FixedUpdateStates() { m_StateManager.FixedUpdateCurrent(); }
+    // The states' Update with the elapsed seconds.
     virtual void UpdateStates(float elapsedSeconds) { m_StateManager.UpdateStates(elapsedSeconds); }
-    virtual void PopAllStates() { m_StateManager.PopAllStates(); }
-    virtual void RenderStates(XRenderer* renderer);
+    virtual void PopAllStates() { m_StateManager.PopAllStates(); } // pops every state
+    virtual void RenderStates(XRenderer* renderer); // draws the states' screens and the other GUI components
+    // Tells the states they lost the focus.
     void BroadcastDeactivated() override { m_StateManager.BroadcastActivation(false); }
+    // Tells the states they have it again.
     void BroadcastActivated() override { m_StateManager.BroadcastActivation(true); }
-    GUIGameStateManager& StateManager() { return m_StateManager; }
-    GUIComponentDisplayer& GUI() { return *m_pGUI; }
+    GUIGameStateManager& StateManager() { return m_StateManager; } // the state stack
+    GUIComponentDisplayer& GUI() { return *m_pGUI; }               // the GUI displayer (the "GUI" service)
+    // The GUI settings, descriptions and text table of the asset project.
     GUI::Loader& GUILoader() { return m_GUILoader; }
 
     // What the console needs of the frame.
     XRenderer* ConsoleRenderer() override { return m_pRenderer; }
     XInput* ConsoleInput() override { return m_pInput; }
-    Brellik::IEnvironment* ConsoleEnvironment() override;
+    Brellik::IEnvironment* ConsoleEnvironment() override; // the process's service environment
     void* ConsoleWindow() override { return m_MainWindow.m_hWnd; }
     void InvalidateConsoleWindow() override { m_MainWindow.Invalidate(); }
-    int ConsoleClientHeight() override { return m_RenderFrame.Height; }
+    int ConsoleClientHeight() override { return m_RenderFrame.Height; } // the client area's height in pixels
     void SendConsoleLine(const std::string& line) override;
     void QuitFromConsole() override { Quit(0); }
-    Brellik::LocalRegistry* ConsoleRegistry() override { return this; }
+    Brellik::LocalRegistry* ConsoleRegistry() override { return this; } // the settings registry
     bool SwitchRendererFromConsole(const std::string& library) override
     {
         return LoadRenderer(library.c_str());
@@ -224,11 +249,16 @@ public:
 
     // The main window's caption; takes effect when CreateMainWindow makes the window.
     void SetWindowTitle(const std::string& title) { m_WindowTitle = title; }
-    const std::string& WindowTitle() const { return m_WindowTitle; }
+    const std::string& WindowTitle() const { return m_WindowTitle; } // the main window's caption
+    // Makes the 800 x 600 main window (centred) and the data file assets; false when no window opens.
     bool CreateMainWindow();
+    // Switches a full-screen display to that mode; in a window nothing changes.
     void SetDisplayMode(int width, int height, int depth);
+    // Switches between window and full screen (frame events 10 and 11 around it).
     void ToggleFullscreen();
+    // Keeps the mouse inside a client rectangle; an empty one frees it.
     void ClipCursorToClient(const tRect& rect);
+    // Draws the software cursor at (x, y), when one is set.
     void DrawCursor(int x, int y);
 
     // 4: absolute seconds; 6: seconds since the previous command-6 call (0 first).
@@ -247,19 +277,22 @@ public:
     void RunFrame();
     // Message handling and frames until the quit flag is set; then ShutDown.
     void MainLoop();
+    // Pops the states, writes "vantor.cfg", frees the GUI, renderer resources and plug-ins.
     void ShutDown();
+    // Sets the quit flag: the main loop ends after this frame and shuts down.
     void Quit(int exitCode);
 
     // Frame event and named-event reception.
     bool ProcessEvent(const tXFrameEvent& event) override;
     void ProcessEvent(const tGlobalEvent& event) override;
 
-    bool IsActive() const { return m_Active; }
-    bool IsQuitting() const { return m_Quit; }
-    int ExitCode() const { return m_ExitCode; }
-    XRenderer* Renderer() const { return m_pRenderer; }
-    int ScreenshotCount() const { return m_ScreenshotCounter; }
-    long FramesRun() const { return m_FramesRun; }
+    bool IsActive() const { return m_Active; }                  // true while the main window has the focus
+    bool IsQuitting() const { return m_Quit; }                  // true once Quit was called
+    int ExitCode() const { return m_ExitCode; }                 // the exit code Run returns
+    XRenderer* Renderer() const { return m_pRenderer; }         // the renderer interface, or null
+    int ScreenshotCount() const { return m_ScreenshotCounter; } // screenshots saved so far (F3)
+    long FramesRun() const { return m_FramesRun; }              // frames run so far
+    // The debug channels (the "Logger" service).
     Brellik::Debug::DebugService& Debug() { return m_DebugService; }
 
     // The application the main window's procedure talks to (the one that created it).

@@ -26,33 +26,36 @@ class IEnvironment;
 class LocalRegistry;
 } // namespace Brellik
 
+// What the console needs of the application (see the top of this file).
 class IConsoleHost
 {
 public:
     virtual ~IConsoleHost() = default;
     virtual XRenderer* ConsoleRenderer() = 0; // null before a renderer is loaded
     virtual XInput* ConsoleInput() = 0;       // null without input
-    virtual Brellik::IEnvironment* ConsoleEnvironment() = 0;
+    virtual Brellik::IEnvironment* ConsoleEnvironment() = 0; // the service environment
     virtual void* ConsoleWindow() = 0;          // the main window handle
     virtual void InvalidateConsoleWindow() = 0; // repaint request without a renderer
-    virtual int ConsoleClientHeight() = 0;
+    virtual int ConsoleClientHeight() = 0;      // the client area's height in pixels
     // Enter: the frame sends frame event 6 with the line, which comes back to
     // ExecuteConsoleLine through the application's frame event handler.
     virtual void SendConsoleLine(const std::string& line) = 0;
     // "quit": exit code 0 and the quit flag.
     virtual void QuitFromConsole() = 0;
+    // The settings registry the console reads and writes.
     virtual Brellik::LocalRegistry* ConsoleRegistry() = 0;
     // "SwitchRenderer <library>".
     virtual bool SwitchRendererFromConsole(const std::string& library) = 0;
 };
 
+// The development console (see the top of this file).
 class Console
 {
 public:
-    static constexpr size_t HistoryLines = 49;
+    static constexpr size_t HistoryLines = 49; // lines of history kept
     static constexpr size_t PrintLimit = 3000; // characters of one printed line
-    static constexpr int LineHeight = 14;
-    static constexpr int TextX = 4;
+    static constexpr int LineHeight = 14; // pixels from one line to the next
+    static constexpr int TextX = 4;       // left margin of the text in pixels
     // The console's panel starts below the play screen's status line (oil, keys) and
     // reaches to the bottom; it is opaque, so nothing of the game shows through.
     static constexpr int PanelTop = 30;
@@ -78,18 +81,18 @@ public:
     // Formats (at most 3000 characters) and appends a line; the oldest line goes
     // once there are more than 49.
     void Print(const char* format, ...) VANTOR_PRINTF(2, 3);
-    const std::list<std::string>& History() const { return m_History; }
+    const std::list<std::string>& History() const { return m_History; } // the printed lines, oldest first
 
     // ---- frame-facing ----
     void SetConsoleHost(IConsoleHost* host) { m_Host = host; }
-    bool IsConsoleVisible() const { return m_Visible; }
+    bool IsConsoleVisible() const { return m_Visible; } // true while the console is shown
     // Shows or hides; the input interface is released while shown and initialised
     // again when hidden, so the game receives no keys meanwhile.
     void ToggleConsole();
     // One WM_CHAR unit (UTF-16) while the console is visible: 13 sends the line,
     // 8 removes the last character, anything above 31 is appended (as UTF-8).
     void ConsoleChar(uint32_t character);
-    const std::string& ConsoleLine() const { return m_Line; }
+    const std::string& ConsoleLine() const { return m_Line; } // the input line being typed
     // Frame event 6: the entered line's command.
     void ExecuteConsoleLine(const std::string& line);
 
@@ -102,9 +105,10 @@ public:
     // a renderer too).
     struct tConsoleLine
     {
-        int Y;
-        const std::string* Text;
+        int Y;                   // where the line is drawn
+        const std::string* Text; // the line's text
     };
+    // The history lines placed above the input line in a client area of that height.
     std::vector<tConsoleLine> HistoryLayout(int clientHeight) const;
     static int InputLineY(int clientHeight) { return clientHeight - InputLineFromBottom; }
     // The input line as drawn: the line followed by "_".

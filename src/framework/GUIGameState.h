@@ -36,6 +36,7 @@ public:
     virtual XRenderer* GetRenderer() = 0;
 };
 
+// A game state with a GUI screen: the base of a program's states (see the top of this file).
 class GUIGameState : public IGameState
 {
 public:
@@ -61,16 +62,18 @@ protected:
 // Posts "App.PushState" with the name and parameters (the process's queue when null).
 void PushState(const std::string& name, const tStateParams& params = {}, IEventQueue* queue = nullptr);
 
+// The state manager that gives each GUIGameState a screen (see the top of this file).
 class GUIGameStateManager : public IGameStateManager
 {
 public:
+    // Registers the state events on the queue (the process's when null).
     explicit GUIGameStateManager(IEventQueue* queue = nullptr);
     // Pops every state while the screen handling still exists.
     ~GUIGameStateManager() override;
 
     // Null: fall back to the "GUI" service. Not owned.
     void SetScreenHost(IStateScreenHost* host) { m_Host = host; }
-    IStateScreenHost* ScreenHost() const;
+    IStateScreenHost* ScreenHost() const; // the host in use: the one set, else the "GUI" service, else null
 
 private:
     static void Observe(void* context, const tStateObserverRecord& record);

@@ -31,14 +31,17 @@ enum : int
     STATE_AFTER_POP = 4, // after Exit, before deletion
 };
 
+// What a state observer is told: a STATE_* kind and the state it concerns.
 struct tStateObserverRecord
 {
-    int Kind = 0;
-    IGameState* State = nullptr;
+    int Kind = 0;                // a STATE_* kind
+    IGameState* State = nullptr; // the state it concerns
 };
 
+// A function that watches the stack (the GUI manager makes and removes screens so).
 using tStateObserver = void (*)(void* context, const tStateObserverRecord& record);
 
+// The stack of game states: pushes, pops, updates and the events of their changes.
 class IGameStateManager : public EventListener<GUI::OutputEvent>
 {
 public:
@@ -60,6 +63,7 @@ public:
     void PopStateWithParams(const tStateParams& params, IGameState* state);
     // Pops the one named by "State", else the top one.
     void PopAnyState(const tStateParams& params);
+    // Pops every state, top first.
     void PopAllStates();
 
     // Top down: until a modal state has been passed every state gets the elapsed
@@ -73,23 +77,23 @@ public:
     // Every state from the top down gets AppActivated / AppDeactivated.
     void BroadcastActivation(bool active);
 
-    IGameState* CurrentState() const;
-    IGameState* TopState() const;
-    const std::vector<IGameState*>& States() const { return m_States; }
-    bool IsOnStack(const IGameState* state) const;
+    IGameState* CurrentState() const; // the topmost state that is not passive, or null
+    IGameState* TopState() const;     // the topmost state, or null
+    const std::vector<IGameState*>& States() const { return m_States; } // bottom first
+    bool IsOnStack(const IGameState* state) const;                      // true when the state is on the stack
     // The state on the stack whose handle this is, or null.
     IGameState* FindState(uint64_t handle) const;
 
     // A pair already present and a null callback are ignored.
     void AddStateObserver(tStateObserver callback, void* context);
-    void RemoveStateObserver(tStateObserver callback, void* context);
+    void RemoveStateObserver(tStateObserver callback, void* context); // an absent pair is ignored
 
     // While raised, a pop does not call ReturnedTo (the pop half of a change).
     void RaiseChangeDepth() { ++m_ChangeDepth; }
-    void LowerChangeDepth() { --m_ChangeDepth; }
-    int ChangeDepth() const { return m_ChangeDepth; }
+    void LowerChangeDepth() { --m_ChangeDepth; }      // ends a RaiseChangeDepth
+    int ChangeDepth() const { return m_ChangeDepth; } // how many changes are under way
 
-    IEventQueue& Queue() const { return *m_Queue; }
+    IEventQueue& Queue() const { return *m_Queue; } // the queue the manager posts on
 
 protected:
     void Notify(int kind, IGameState* state);
@@ -127,8 +131,10 @@ void ParseStateText(const std::string& text, const tStateParams& base, std::stri
 class GameStateEvents : public IGlobalEventListener
 {
 public:
+    // Called by "App.ShutDown" with the exit code.
     using tShutDownCallback = void (*)(void* context, int exitCode);
 
+    // Registers the five events on the queue (the process's when null) and listens to them.
     explicit GameStateEvents(IGameStateManager& manager, IEventQueue* queue = nullptr);
     ~GameStateEvents() override;
     GameStateEvents(const GameStateEvents&) = delete;
@@ -141,11 +147,11 @@ public:
     // True when the event was one of the five.
     bool Handle(const tGlobalEvent& event);
 
-    int ChangeStateId() const { return m_Ids[0]; }
-    int PushStateId() const { return m_Ids[1]; }
-    int PopStateId() const { return m_Ids[2]; }
-    int PopAnyStateId() const { return m_Ids[3]; }
-    int ShutDownId() const { return m_Ids[4]; }
+    int ChangeStateId() const { return m_Ids[0]; } // the id of "App.ChangeState"
+    int PushStateId() const { return m_Ids[1]; }   // the id of "App.PushState"
+    int PopStateId() const { return m_Ids[2]; }    // the id of "App.PopState"
+    int PopAnyStateId() const { return m_Ids[3]; } // the id of "App.PopAnyState"
+    int ShutDownId() const { return m_Ids[4]; }    // the id of "App.ShutDown"
 
 private:
     void OnChangeState(const tGlobalEvent& event);

@@ -23,7 +23,7 @@ public:
     void SetInt(const std::string& key, int value);
     std::string GetValue(const std::string& key) const override;
     int GetInt(const std::string& key) const override;
-    bool HasValue(const std::string& key) const;
+    bool HasValue(const std::string& key) const; // true when the key has a value
     void AddRegistryListener(tRegistryCallback callback, void* context) override;
     void RemoveRegistryListener(tRegistryCallback callback, void* context) override;
 

@@ -8,6 +8,7 @@
 
 namespace Vantor
 {
+// A window that can be asked to repaint.
 class Window
 {
 public:
@@ -16,6 +17,7 @@ public:
     virtual void Invalidate() {}
 };
 
+// The application's main window (see the top of this file).
 class Win32Window : public Window
 {
 public:
@@ -29,10 +31,10 @@ public:
     // Repaints the whole client area without erasing.
     void Invalidate() override;
 
-    Platform::WindowHandle m_hWnd = nullptr;
+    Platform::WindowHandle m_hWnd = nullptr; // the platform window, or null before it is made
     void* m_hMenu = nullptr;     // no menus on this platform; kept for the shut-down order
     void* m_hInstance = nullptr; // the program module
     bool m_ArrowCursor = true;   // the system arrow over the client area
-    Brellik::SubclassManager m_SubclassManager;
+    Brellik::SubclassManager m_SubclassManager; // the window's chain of message handlers
 };
 } // namespace Vantor

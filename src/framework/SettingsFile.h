@@ -39,24 +39,30 @@ class LocalRegistry;
 
 namespace Brellik::Gamebase
 {
+// Chunk id of the settings in "vantor.cfg".
 inline constexpr uint16_t SettingsChunkId = 0xF100;
+// Chunk id of the window's size, after the settings chunk.
 inline constexpr uint16_t WindowSizeChunkId = 0xF101;
+// Chunk id of the player's language, after the window's chunk.
 inline constexpr uint16_t LanguageChunkId = 0xF102;
 // Highest language set number a file may hold.
 inline constexpr int32_t MaxLanguage = 255;
+// The settings file in the per-user folder.
 inline constexpr const char* SettingsFileName = "vantor.cfg";
+// The sound effects volume of a new settings file.
 inline constexpr int DefaultFXVolume = 100;
+// The music volume of a new settings file.
 inline constexpr int DefaultMusicVolume = 80;
 // Volumes are percentages; stored values outside are clamped on reading.
 inline constexpr int MinVolume = 0;
-inline constexpr int MaxVolume = 100;
+inline constexpr int MaxVolume = 100; // the loudest volume
 // Binding indexes a file may hold (the game uses 0..4); so at most this many bindings.
 inline constexpr int32_t MaxKeyBindings = 256;
 // Bounds of a stored client size applied at start.
 inline constexpr int32_t MinClientWidth = 320;
-inline constexpr int32_t MinClientHeight = 240;
-inline constexpr int32_t MaxClientWidth = 7680;
-inline constexpr int32_t MaxClientHeight = 4320;
+inline constexpr int32_t MinClientHeight = 240;  // the smallest stored client height used
+inline constexpr int32_t MaxClientWidth = 7680;  // the largest stored client width used
+inline constexpr int32_t MaxClientHeight = 4320; // the largest stored client height used
 // Longest library name a file may hold.
 inline constexpr uint32_t MaxLibraryNameLength = 255;
 // What a damaged file is kept as, beside the file, before the defaults replace it.
@@ -65,21 +71,21 @@ inline constexpr const char* DamagedSettingsSuffix = ".bad";
 // The settings of the application that survive a restart.
 struct tFrameSettings
 {
-    KeyBindings Bindings;
-    int32_t FXVolume = DefaultFXVolume;
-    int32_t MusicVolume = DefaultMusicVolume;
-    std::string InputLibrary;
-    std::string SoundLibrary;
-    std::string MusicLibrary;
-    std::string RendererLibrary;
-    int32_t ClientWidth = 0;
-    int32_t ClientHeight = 0;
-    int32_t PixelFormat = 0;
-    bool Fullscreen = false;
+    KeyBindings Bindings;                     // the keys of bindings 0 Left ... 4 Action
+    int32_t FXVolume = DefaultFXVolume;       // sound effects volume, 0-100
+    int32_t MusicVolume = DefaultMusicVolume; // music volume, 0-100
+    std::string InputLibrary;                 // the input library's name; empty: the default
+    std::string SoundLibrary;                 // the sound library's name; empty: the default
+    std::string MusicLibrary;                 // the music library's name; empty: the default
+    std::string RendererLibrary;              // the renderer library's name; empty: the default
+    int32_t ClientWidth = 0;                  // client width of the display mode; 0: none stored
+    int32_t ClientHeight = 0;                 // client height of the display mode; 0: none stored
+    int32_t PixelFormat = 0;                  // pixel format number of the display mode
+    bool Fullscreen = false;                  // true to start in full screen
     bool StoredFlag = false; // kept in the file, read by nothing else
     // The window's client size the player left; 0 when none is stored.
     int32_t WindowWidth = 0;
-    int32_t WindowHeight = 0;
+    int32_t WindowHeight = 0; // the height of that size
     // The text database's language set the player chose ("GUI.Language").
     int32_t Language = 0;
 };
@@ -124,6 +130,7 @@ std::string SettingsToBytes(const tFrameSettings& settings);
 // "<path>.bad" (replacing an older one), so that writing the defaults later loses
 // nothing.
 using tSettingsLoad = std::function<bool(IIOStream& stream, std::string& problem)>;
+// Loads the file through load, as described above.
 bool LoadSettingsFile(const std::string& path, const tSettingsLoad& load);
 
 // LoadSettingsFile with LoadSettings; a missing or damaged file leaves the defaults.
@@ -134,6 +141,7 @@ bool LoadSettingsFile(const std::string& path, tFrameSettings& settings, LocalRe
 // `write` returns false) the old file stays as it was, the temporary file is
 // removed and the error is logged.
 using tSettingsWrite = std::function<bool(IIOStream& stream)>;
+// Writes the file through write, as described above.
 bool SaveSettingsFile(const std::string& path, const tSettingsWrite& write);
 
 // SaveSettingsFile with WriteSettings.

@@ -14,6 +14,7 @@
 
 namespace Brellik::Gamebase
 {
+// A grid of tiles of type T (see the top of this file).
 template <class T> class TileLayer2D
 {
 public:
@@ -49,12 +50,14 @@ public:
             Tiles[i] = tile;
     }
 
+    // Sets the cell's tile; nothing outside the grid.
     virtual void SetTile(int32_t x, int32_t y, const T& tile)
     {
         if (T* cell = Cell(x, y))
             *cell = tile;
     }
 
+    // The cell's tile; outside the grid a copy of DefaultTile.
     virtual const T& Tile(int32_t x, int32_t y) const
     {
         if (const T* cell = Cell(x, y))
@@ -63,6 +66,7 @@ public:
         return OutsideTile;
     }
 
+    // The same, writable; writes outside the grid go to a scratch copy and are lost.
     virtual T& Tile(int32_t x, int32_t y)
     {
         if (T* cell = Cell(x, y))
@@ -96,6 +100,7 @@ public:
         Height = height;
     }
 
+    // The tile of new cells and of reads outside the grid.
     virtual void SetDefaultTile(const T& tile)
     {
         DefaultTile = tile;
@@ -104,6 +109,7 @@ public:
 
     // The cell, or null outside the grid (after wrapping) or without an array.
     T* Cell(int32_t x, int32_t y) { return Inside(x, y) ? &Tiles[x + static_cast<int64_t>(y) * Width] : nullptr; }
+    // The same, read-only.
     const T* Cell(int32_t x, int32_t y) const
     {
         return Inside(x, y) ? &Tiles[x + static_cast<int64_t>(y) * Width] : nullptr;
@@ -122,16 +128,17 @@ public:
         return x >= 0 && y >= 0 && x < Width && y < Height;
     }
 
+    // Width * Height, 0 without an array.
     int64_t CellCount() const { return Tiles ? static_cast<int64_t>(Width) * Height : 0; }
 
-    T DefaultTile{};
+    T DefaultTile{}; // the tile of new cells and of reads outside the grid
     // Scratch copy of DefaultTile handed out for lookups outside the grid.
     mutable T OutsideTile{};
-    int32_t Width = 0;
-    int32_t Height = 0;
-    bool WrapX = false;
-    bool WrapY = false;
-    std::unique_ptr<T[]> Tiles;
+    int32_t Width = 0;          // cells across
+    int32_t Height = 0;         // cells down
+    bool WrapX = false;         // columns wrap around
+    bool WrapY = false;         // rows wrap around
+    std::unique_ptr<T[]> Tiles; // the cells, row by row; null without an array
 
 private:
     static int32_t Wrap(int32_t value, int32_t size)

@@ -23,15 +23,15 @@ static_assert(sizeof(tBitmapFileHeader) == 14);
 struct tBitmapInfoHeader
 {
     uint32_t size;        // 40; larger for the V4/V5 headers, 12 for the OS/2 core header
-    int32_t width; // in pixels
+    int32_t width;        // in pixels
     int32_t height;       // negative: rows run top to bottom
-    uint16_t planes; // 1
-    uint16_t bitCount; // bits per pixel: 1, 4, 8, 16, 24 or 32
+    uint16_t planes;      // 1
+    uint16_t bitCount;    // bits per pixel: 1, 4, 8, 16, 24 or 32
     uint32_t compression; // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-    uint32_t sizeImage; // bytes of pixel data; may be 0 for uncompressed files
+    uint32_t sizeImage;   // bytes of pixel data; may be 0 for uncompressed files
     int32_t xPelsPerMeter; // horizontal resolution (not used)
     int32_t yPelsPerMeter; // vertical resolution (not used)
-    uint32_t clrUsed; // palette entries used; 0: all for the bit count
+    uint32_t clrUsed;      // palette entries used; 0: all for the bit count
     uint32_t clrImportant; // palette entries needed (not used)
 };
 static_assert(sizeof(tBitmapInfoHeader) == 40);

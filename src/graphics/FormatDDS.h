@@ -14,12 +14,12 @@ struct tDdsPixelFormat
 {
     uint32_t size;       // 32
     uint32_t flags;      // 0x1 alpha pixels, 0x4 FourCC, 0x10 indexed, 0x40 RGB
-    uint32_t fourCC; // compressed formats: four characters ("DXT1"); refused
+    uint32_t fourCC;     // compressed formats: four characters ("DXT1"); refused
     uint32_t rgbBitCount; // bits per pixel of uncompressed formats
-    uint32_t redMask; // the bits of red in a pixel
-    uint32_t greenMask; // the bits of green in a pixel
-    uint32_t blueMask; // the bits of blue in a pixel
-    uint32_t alphaMask; // the bits of alpha in a pixel
+    uint32_t redMask;     // the bits of red in a pixel
+    uint32_t greenMask;   // the bits of green in a pixel
+    uint32_t blueMask;    // the bits of blue in a pixel
+    uint32_t alphaMask;   // the bits of alpha in a pixel
 };
 static_assert(sizeof(tDdsPixelFormat) == 32);
 
@@ -27,16 +27,16 @@ static_assert(sizeof(tDdsPixelFormat) == 32);
 struct tDdsHeader
 {
     uint32_t size;       // 124
-    uint32_t flags; // which of the following fields are valid
-    uint32_t height; // in pixels
-    uint32_t width; // in pixels
-    uint32_t pitchOrLinearSize; // bytes of one row (uncompressed) or of the top level (compressed)
-    uint32_t depth; // depth of a volume texture (not read)
-    uint32_t mipMapCount; // number of mipmap levels (only the first is read)
-    uint32_t reserved1[11]; // 0
+    uint32_t flags;      // which of the following fields are valid
+    uint32_t height;     // in pixels
+    uint32_t width;      // in pixels
+    uint32_t pitchOrLinearSize;  // bytes of one row (uncompressed) or of the top level (compressed)
+    uint32_t depth;              // depth of a volume texture (not read)
+    uint32_t mipMapCount;        // number of mipmap levels (only the first is read)
+    uint32_t reserved1[11];      // 0
     tDdsPixelFormat pixelFormat; // the pixel format
-    uint32_t caps[4]; // surface kind bits (not read)
-    uint32_t reserved2; // 0
+    uint32_t caps[4];            // surface kind bits (not read)
+    uint32_t reserved2;          // 0
 };
 static_assert(sizeof(tDdsHeader) == 124);
 #pragma pack(pop)

@@ -17,21 +17,21 @@ class ByteReader;
 // The logical screen descriptor after the GIF signature, as stored (7 bytes).
 struct tGifScreenDescriptor
 {
-    uint16_t width; // screen width in pixels
-    uint16_t height; // screen height in pixels
+    uint16_t width;     // screen width in pixels
+    uint16_t height;    // screen height in pixels
     uint8_t flags;      // 0x80 global colour table, low 3 bits: table size 2^(n+1)
     uint8_t background; // colour table index of the background
-    uint8_t aspect; // pixel aspect ratio (not used)
+    uint8_t aspect;     // pixel aspect ratio (not used)
 };
 static_assert(sizeof(tGifScreenDescriptor) == 7);
 
 // The descriptor of one image of a GIF file, as stored after its 0x2C separator (9 bytes).
 struct tGifImageDescriptor
 {
-    uint16_t left; // position on the screen
-    uint16_t top; // position on the screen
-    uint16_t width; // in pixels
-    uint16_t height; // in pixels
+    uint16_t left;      // position on the screen
+    uint16_t top;       // position on the screen
+    uint16_t width;     // in pixels
+    uint16_t height;    // in pixels
     uint8_t flags;      // 0x80 local colour table, 0x40 interlaced, low 3 bits: table size
 };
 static_assert(sizeof(tGifImageDescriptor) == 9);

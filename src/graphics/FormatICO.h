@@ -15,7 +15,7 @@ struct tIconDirectory
 {
     uint16_t reserved; // 0
     uint16_t type;     // 1 icon, 2 cursor
-    uint16_t count; // number of images in the file
+    uint16_t count;    // number of images in the file
 };
 static_assert(sizeof(tIconDirectory) == 6);
 
@@ -23,12 +23,12 @@ static_assert(sizeof(tIconDirectory) == 6);
 struct tIconDirectoryEntry
 {
     uint8_t width;     // 0 means 256
-    uint8_t height; // 0 means 256
+    uint8_t height;    // 0 means 256
     uint8_t colorCount; // 16 for 4-bit images, 0 for 8 bits and more
-    uint8_t reserved; // 0
-    uint16_t planes; // colour planes: 0 or 1
-    uint16_t bitCount; // bits per pixel
-    uint32_t bytesInRes; // bytes of the image data
+    uint8_t reserved;   // 0
+    uint16_t planes;    // colour planes: 0 or 1
+    uint16_t bitCount;  // bits per pixel
+    uint32_t bytesInRes;  // bytes of the image data
     uint32_t imageOffset; // offset of the image data from the start of the file
 };
 static_assert(sizeof(tIconDirectoryEntry) == 16);

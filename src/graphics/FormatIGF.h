@@ -37,9 +37,9 @@ public:
     bool Empty() const { return pixels.empty(); } // true when the picture holds no pixels
 
     int depth = 0; // 15 for X1R5G5B5, else the format's bits per pixel
-    uint16_t width = 0; // in pixels
-    uint16_t height = 0; // in pixels
-    uint32_t colorKey = 0; // the transparent colour
+    uint16_t width = 0;          // in pixels
+    uint16_t height = 0;         // in pixels
+    uint32_t colorKey = 0;       // the transparent colour
     std::vector<uint8_t> pixels; // LineSize() * height bytes
 };
 
@@ -50,7 +50,7 @@ public:
     // One picture and its display time.
     struct tFrame
     {
-        Image picture; // the picture
+        Image picture;        // the picture
         float seconds = 0.0f; // display time in seconds
     };
 
@@ -61,7 +61,7 @@ public:
     bool Save(const std::string& path) const;
 
     std::vector<tFrame> frames; // in display order
-    uint32_t mode = 3; // written into the file's header; 3
+    uint32_t mode = 3;          // written into the file's header; 3
 };
 
 // The IGF image file format: single pictures of versions 1, 5, 6 and 7 (see the top of this file).

@@ -15,19 +15,19 @@ struct tPcxHeader
     uint8_t manufacturer;  // 10
     uint8_t version;       // 5
     uint8_t encoding;      // 1: run-length
-    uint8_t bitsPerPlane; // 1, 2, 4 or 8
-    uint16_t xMin; // the window, edges inclusive
-    uint16_t yMin; // the window, edges inclusive
-    uint16_t xMax; // the window, edges inclusive
-    uint16_t yMax; // the window, edges inclusive
-    uint16_t hDpi; // horizontal resolution (not used)
-    uint16_t vDpi; // vertical resolution (not used)
-    uint8_t colorMap[48]; // the 16-colour palette
-    uint8_t reserved; // 0
-    uint8_t planes; // 1, 3 or 4
+    uint8_t bitsPerPlane;  // 1, 2, 4 or 8
+    uint16_t xMin;         // the window, edges inclusive
+    uint16_t yMin;         // the window, edges inclusive
+    uint16_t xMax;         // the window, edges inclusive
+    uint16_t yMax;         // the window, edges inclusive
+    uint16_t hDpi;         // horizontal resolution (not used)
+    uint16_t vDpi;         // vertical resolution (not used)
+    uint8_t colorMap[48];  // the 16-colour palette
+    uint8_t reserved;      // 0
+    uint8_t planes;        // 1, 3 or 4
     uint16_t bytesPerLine; // per plane
-    uint16_t paletteInfo; // 1: colour or monochrome, 2: grey
-    uint8_t filler[58]; // 0
+    uint16_t paletteInfo;  // 1: colour or monochrome, 2: grey
+    uint8_t filler[58];    // 0
 };
 static_assert(sizeof(tPcxHeader) == 128);
 #pragma pack(pop)

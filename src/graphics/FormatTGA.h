@@ -12,17 +12,17 @@ namespace Brellik::Graphic
 // The header of a TGA file, as stored (18 bytes).
 struct tTgaHeader
 {
-    uint8_t idLength; // bytes of the image ID field after the header
+    uint8_t idLength;      // bytes of the image ID field after the header
     uint8_t colorMapType;  // 1: a colour map follows the ID field
     uint8_t imageType;     // 1, 2, 3 raw; 9, 10, 11 run-length encoded
-    uint16_t colorMapFirst; // first colour map index used
-    uint16_t colorMapLength; // number of colour map entries
+    uint16_t colorMapFirst;    // first colour map index used
+    uint16_t colorMapLength;   // number of colour map entries
     uint8_t colorMapEntrySize; // bits: 15, 16, 24 or 32
-    uint16_t xOrigin; // position of the image on screen (not used)
-    uint16_t yOrigin; // position of the image on screen (not used)
-    uint16_t width; // in pixels
-    uint16_t height; // in pixels
-    uint8_t pixelDepth; // bits per pixel: 8, 15, 16, 24 or 32
+    uint16_t xOrigin;          // position of the image on screen (not used)
+    uint16_t yOrigin;          // position of the image on screen (not used)
+    uint16_t width;            // in pixels
+    uint16_t height;           // in pixels
+    uint8_t pixelDepth;        // bits per pixel: 8, 15, 16, 24 or 32
     uint8_t descriptor;    // bit 5: rows top to bottom; bit 4: columns right to left
 };
 static_assert(sizeof(tTgaHeader) == 18);

@@ -50,7 +50,7 @@ ImageFormat FormatFromDepth(int depth);
 // Largest image any reader or CreateData accepts. Files state sizes of their own;
 // these bounds keep a hostile header from asking for gigabytes.
 constexpr int64_t MaxImageSide = 16384;
-constexpr int64_t MaxImagePixels = 64 * 1024 * 1024;
+constexpr int64_t MaxImagePixels = 64 * 1024 * 1024; // the most pixels of one image
 // Largest pixel block (height * pitch) CreateData and ConvertSelfTo allocate: the
 // biggest 32-bit image; a pitch far beyond its row cannot push past it.
 constexpr int64_t MaxImageBytes = 4 * MaxImagePixels;
@@ -74,8 +74,8 @@ public:
     Palette() = default;
     // Copies own their entries; a moved-from palette is empty.
     Palette(const Palette& other);
-    Palette(Palette&& other) noexcept; // takes the other's entries; the other is left empty
-    Palette& operator=(const Palette& other); // copies the other's entries
+    Palette(Palette&& other) noexcept;            // takes the other's entries; the other is left empty
+    Palette& operator=(const Palette& other);     // copies the other's entries
     Palette& operator=(Palette&& other) noexcept; // takes the other's entries; the other is left empty
     ~Palette();
 
@@ -92,12 +92,12 @@ public:
     // The red part of an entry; 0 for an index past the end.
     uint8_t Red(uint32_t index) const;
     uint8_t Green(uint32_t index) const; // the green part, as Red
-    uint8_t Blue(uint32_t index) const; // the blue part, as Red
+    uint8_t Blue(uint32_t index) const;  // the blue part, as Red
     // The first exact match, else the nearest entry by 3*(|dr|+|dg|+|db|) when that
     // distance is below 945, else 0.
     uint32_t FindColor(uint32_t rgb) const;
 
-    uint32_t Count() const { return count; } // number of entries
+    uint32_t Count() const { return count; }  // number of entries
     bool Empty() const { return count == 0; } // true without entries
     // Raw entries (3 bytes each), null when empty.
     uint8_t* Entries() { return entries; }
@@ -156,14 +156,14 @@ public:
     size_t DataSize() const;
 
     uint8_t* data = nullptr; // the first row; owned when ownsData
-    int32_t width = 0; // in pixels
-    int32_t height = 0; // in pixels
-    int32_t pitch = 0; // bytes from one row to the next
-    int32_t lineSize = 0; // bytes of pixels in one row
+    int32_t width = 0;       // in pixels
+    int32_t height = 0;      // in pixels
+    int32_t pitch = 0;       // bytes from one row to the next
+    int32_t lineSize = 0;    // bytes of pixels in one row
     uint32_t colorKey = 0; // 0xRRGGBB (a palette index for palette images read from GIF)
     ImageFormat format = FormatNone; // the pixel format of data
-    Palette palette; // the colours of palette formats
-    bool ownsData = false; // true when Release frees data
+    Palette palette;                 // the colours of palette formats
+    bool ownsData = false;           // true when Release frees data
     // Set by readers whose files mark a transparent colour (the GIF transparent index
     // in colorKey); writers that can store it read it back.
     bool transparent = false;

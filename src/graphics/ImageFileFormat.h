@@ -47,11 +47,11 @@ class AbstractImageFileFormat : public IAbstractFormat
 {
 public:
     bool CanSaveSet(const ImageSet* set) override; // false: no set writing
-    std::string GetName() override; // a placeholder name; formats give their own
+    std::string GetName() override;                // a placeholder name; formats give their own
     // Loads the set and takes the first layer's image of its first frame out of it;
     // the rest of the set is deleted. Null for a failed load or an empty set.
     std::unique_ptr<ImageData> LoadImage(const std::string& path) override;
-    bool SaveSet(const std::string& path, const ImageSet* set) override; // false: no set writing
+    bool SaveSet(const std::string& path, const ImageSet* set) override;      // false: no set writing
     void SetParam(const std::string& key, const std::string& value) override; // kept in the parameter map
     std::string GetParam(const std::string& key) override; // from the parameter map; empty when not set
 

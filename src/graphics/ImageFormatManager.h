@@ -24,7 +24,8 @@ public:
     // The first accepting format whose load yields an image; it is written to
     // *format when format is not null. Null when no format loads the file.
     virtual std::unique_ptr<ImageData> LoadImage(const std::string& path, IAbstractFormat** format = nullptr) = 0;
-    virtual std::unique_ptr<ImageSet> LoadSet(const std::string& path, IAbstractFormat** format = nullptr) = 0; // the same for every frame and layer of the file
+    // The same for every frame and layer of the file.
+    virtual std::unique_ptr<ImageSet> LoadSet(const std::string& path, IAbstractFormat** format = nullptr) = 0;
     // The first format whose CanSave accepts the image and whose Save succeeds.
     // The path's extension is not looked at. False for a null image.
     virtual bool Save(const std::string& path, const ImageData* image) = 0;

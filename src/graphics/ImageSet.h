@@ -23,7 +23,7 @@ struct tImageFrame
     std::vector<tImageLayer> layers; // in drawing order
     int32_t timeMs = 0; // display time in milliseconds (animations)
     int32_t left = 0;   // position of the picture on its screen (GIF)
-    int32_t top = 0; // position of the picture on its screen (GIF)
+    int32_t top = 0;    // position of the picture on its screen (GIF)
 };
 
 // Deleting the set deletes every image and mask in it. Sets are created and freed
@@ -47,7 +47,7 @@ public:
     }
 
     size_t FrameCount() const { return frames.size(); } // the number of frames
-    bool Empty() const { return frames.empty(); } // true without frames
+    bool Empty() const { return frames.empty(); }       // true without frames
 
     // The image of the first layer of the first frame, or null.
     ImageData* FirstImage() const

@@ -133,7 +133,8 @@ public:
     void SetClientSize(int32_t width, int32_t height);
     bool IsHidden() const { return (Flags & CF_HIDDEN) != 0; } // hidden components are neither drawn nor hit
     bool IsDisabled() const { return (Flags & CF_DISABLED) != 0; } // true after Enable(false)
-    bool IsDeleted() const { return (Flags & CF_DELETED) != 0; } // true once deleted; it goes at the next flush
+    // True once deleted; it goes at the next flush.
+    bool IsDeleted() const { return (Flags & CF_DELETED) != 0; }
     // Disabled or deleted itself or in an ancestor (by ParentComponent).
     bool IsInputDead() const;
     // Deleted itself or in an ancestor: destroyed at the next flush.
@@ -168,24 +169,25 @@ public:
     void CallHandlers(const OutputEvent& event);
 
     // Fields, in the order of the description (open to the displayer and widgets).
-    uint32_t Edge = 0;
-    uint32_t Style = 0;
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t DragX = 0;
-    int32_t DragY = 0;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    uint32_t Flags = 0;
-    std::string Caption;
-    int32_t ID = 0;
-    int32_t HottipID = -1;
-    int32_t TextAlignment = 15;
-    uint32_t Colors[ComponentColorCount] = {};
-    bool ColorSet[ComponentColorCount] = {};
-    Component* ParentComponent = nullptr;
+    uint32_t Edge = 0;                         // EDGE_* bits: which edges are drawn, raised or sunken
+    uint32_t Style = 0;                        // widget style bits (BS_*, LBS_*, ...)
+    int32_t X = 0;                             // position of the outer rectangle in the parent's client area
+    int32_t Y = 0;                             // position of the outer rectangle in the parent's client area
+    int32_t DragX = 0;                         // where a drag with the mouse started
+    int32_t DragY = 0;                         // where a drag with the mouse started
+    int32_t Width = 0;                         // outer width in pixels
+    int32_t Height = 0;                        // outer height in pixels
+    uint32_t Flags = 0;                        // CF_* state flags
+    std::string Caption;                       // the text drawn; see GetCaption
+    int32_t ID = 0;                            // the component's ID in descriptions and events
+    int32_t HottipID = -1;                     // ID of the text of its hot tip; -1: none
+    int32_t TextAlignment = 15;                // alignment bits of the caption (see SetTextAlignment)
+    uint32_t Colors[ComponentColorCount] = {}; // the 34 colours (ARGB), by colour index
+    bool ColorSet[ComponentColorCount] = {};   // which colours were set (the others come from the defaults)
+    Component* ParentComponent = nullptr;      // the parent as a component; null for a top-level one
+    // The component this one belongs to without being its child (a drop-down list), or null.
     Component* Owner = nullptr;
-    XFont* Font = nullptr;
+    XFont* Font = nullptr; // the caption's font; owned by the renderer
 
 protected:
     // Copies the configuration of another component: everything but the tree

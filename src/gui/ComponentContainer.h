@@ -120,14 +120,18 @@ public:
     void ProcessComponentQueue();
 
     ComponentContainer* GetParent() const { return Parent; } // null for the root
-    const std::vector<Component*>& GetChildren() const { return Children; } // in drawing order, the topmost last
-    Component* GetCaptureComponent() const { return CaptureComponent; } // the component that receives the mouse while captured, or null
-    Component* GetModalComponent() const { return ModalComponent; } // the component outside which mouse input is ignored, or null
-    Component* GetMovingComponent() const { return MovingComponent; } // the component being moved with the mouse, or null
+    // In drawing order, the topmost last.
+    const std::vector<Component*>& GetChildren() const { return Children; }
+    // The component that receives the mouse while captured, or null.
+    Component* GetCaptureComponent() const { return CaptureComponent; }
+    // The component outside which mouse input is ignored, or null.
+    Component* GetModalComponent() const { return ModalComponent; }
+    // The component being moved with the mouse, or null.
+    Component* GetMovingComponent() const { return MovingComponent; }
     Component* GetDragComponent() const { return DragComponent; } // the component being dragged, or null
-    Component* GetDragSource() const { return DragSource; } // where the current drag started, or null
-    Component* GetHoveredChild() const { return HoveredChild; } // the child under the mouse, or null
-    bool IsInputEnabled() const { return !InputBlocked; } // false while EnableInput(false) holds
+    Component* GetDragSource() const { return DragSource; }       // where the current drag started, or null
+    Component* GetHoveredChild() const { return HoveredChild; }   // the child under the mouse, or null
+    bool IsInputEnabled() const { return !InputBlocked; }         // false while EnableInput(false) holds
     // True while a component event or an output event is being delivered.
     static bool IsDispatching();
 
@@ -162,18 +166,18 @@ protected:
 public:
     // Fields are open to the displayer and the widgets, as in the rest of the toolkit.
     Component* HoveredChild = nullptr;
-    ComponentContainer* Parent = nullptr;
-    Component* CaptureComponent = nullptr;
-    Component* ModalComponent = nullptr;
-    Component* FocusComponent = nullptr;
-    tRect ClientRect;
-    bool InputBlocked = false;
-    int32_t LastMouseButtons = 0;
-    std::list<ComponentEvent> QueuedEvents;
-    Component* MovingComponent = nullptr;
-    Component* DragComponent = nullptr;
-    Component* DragSource = nullptr;
-    std::vector<Component*> Children;
-    std::vector<Component*> PendingDeletes;
+    ComponentContainer* Parent = nullptr;   // the container this one is a child of; null for the root
+    Component* CaptureComponent = nullptr;  // the component that has the mouse captured (root only), or null
+    Component* ModalComponent = nullptr;    // the modal component (root only), or null
+    Component* FocusComponent = nullptr;    // the component with the keyboard focus (root only), or null
+    tRect ClientRect;                       // the client area in outer coordinates
+    bool InputBlocked = false;              // true while EnableInput(false) holds
+    int32_t LastMouseButtons = 0;           // the mouse buttons at the last mouse event
+    std::list<ComponentEvent> QueuedEvents; // component events waiting for ProcessComponentQueue
+    Component* MovingComponent = nullptr;   // the component being moved with the mouse, or null
+    Component* DragComponent = nullptr;     // the component being dragged, or null
+    Component* DragSource = nullptr;        // where the current drag started, or null
+    std::vector<Component*> Children;       // in drawing order, the topmost last; owned
+    std::vector<Component*> PendingDeletes; // children marked deleted, destroyed at the next flush
 };
 } // namespace GUI

@@ -109,10 +109,10 @@ enum : int32_t
 // Flows into a component. Passed by reference, copied when queued.
 struct ComponentEvent
 {
-    int32_t Type = 0; // a CET_* event type
+    int32_t Type = 0;         // a CET_* event type
     int32_t MouseButtons = 0; // bit 0 left, bit 1 right
     int32_t X = 0;            // in the receiving component's coordinates
-    int32_t Y = 0; // in the receiving component's coordinates
+    int32_t Y = 0;            // in the receiving component's coordinates
     // Wheel step, key extra data, enable flag, pointer to a caption (const char*),
     // pointer to a tDragInfo.
     intptr_t Value = 0;
@@ -131,12 +131,12 @@ struct ComponentEvent
 // Flows out of a component to its listeners and handlers.
 struct OutputEvent
 {
-    int32_t Type = 0; // an OET_* event type
+    int32_t Type = 0;        // an OET_* event type
     int32_t ComponentID = 0; // the sender's ID
-    intptr_t Param1 = 0; // meaning by type (an OET_OWNER_DRAW record, a list index ...)
-    intptr_t Param2 = 0; // meaning by type
-    intptr_t Param3 = 0; // meaning by type
-    intptr_t Param4 = 0; // meaning by type
+    intptr_t Param1 = 0;     // meaning by type (an OET_OWNER_DRAW record, a list index ...)
+    intptr_t Param2 = 0;     // meaning by type
+    intptr_t Param3 = 0;     // meaning by type
+    intptr_t Param4 = 0;     // meaning by type
     GUI::Component* Component = nullptr; // the sender
 };
 
@@ -147,8 +147,8 @@ struct OutputEvent
 struct tDragInfo
 {
     Component* Source = nullptr; // the component being dragged
-    Component* Image = nullptr; // what is drawn under the mouse while dragging, or null
-    int32_t X = 0; // offset of the image from the mouse
-    int32_t Y = 0; // offset of the image from the mouse
+    Component* Image = nullptr;  // what is drawn under the mouse while dragging, or null
+    int32_t X = 0;               // offset of the image from the mouse
+    int32_t Y = 0;               // offset of the image from the mouse
 };
 } // namespace GUI

@@ -25,7 +25,7 @@ namespace GUI
 {
 // Pieces of the section table: edge pieces 0-7 raised, 8-15 sunken, 16 background.
 inline constexpr int SectionCount = 17;
-inline constexpr int BackgroundSection = 16;
+inline constexpr int BackgroundSection = 16; // index of the background piece
 
 // Edge bits (Component::Edge).
 enum EdgeBits : uint32_t
@@ -70,17 +70,18 @@ enum ColorIndex : int
 // Attribute names of the 34 colours: in a component description and in the GUI
 // settings element.
 extern const char* const ComponentColorAttributes[ComponentColorCount];
+// The names in the GUI settings element ("Color.BTNFACE" ...).
 extern const char* const SettingsColorAttributes[ComponentColorCount];
 
 // A custom section key and its attribute name.
 struct tCustomSectionName
 {
-    int Key; // the key (CustomSection.* keys)
+    int Key;          // the key (CustomSection.* keys)
     const char* Name; // the attribute name, "CustomSection.ArrowUp" ...
 };
 // Every custom section key with its attribute name (the settings element accepts all).
 extern const tCustomSectionName CustomSectionNames[];
-extern const int CustomSectionNameCount;
+extern const int CustomSectionNameCount; // entries of CustomSectionNames
 // Whether a component description may set the key (the others only come from the
 // settings element).
 bool IsComponentCustomSection(int key);
@@ -96,11 +97,11 @@ uint32_t SystemColorToArgb(uint32_t bgr);
 // Small widgets take thin pieces or none, so that their client area stays usable.
 struct tClassSkin
 {
-    tImageSection Sections[SectionCount]; // edge pieces 0-7, sunken pieces 8-15, background 16
-    bool HasSection[SectionCount] = {}; // which of them the skin names
+    tImageSection Sections[SectionCount];        // edge pieces 0-7, sunken pieces 8-15, background 16
+    bool HasSection[SectionCount] = {};          // which of them the skin names
     std::map<int, tImageSection> CustomSections; // by custom section key
-    uint32_t Colors[ComponentColorCount] = {}; // the colours the skin names
-    bool ColorSet[ComponentColorCount] = {}; // which of them it names
+    uint32_t Colors[ComponentColorCount] = {};   // the colours the skin names
+    bool ColorSet[ComponentColorCount] = {};     // which of them it names
 };
 
 // "FALSE", "NO" and "N" in any case are false; anything else keeps the default.
@@ -109,7 +110,8 @@ bool IsFalseWord(const std::string& value);
 // The base attributes of a description, in their order (the part of ParseXML every
 // component shares), and the attributes WriteXML writes.
 void ParseBaseAttributes(Component& component, const Brellik::Strings::XMLElement& element);
-// Writes "ID", "HottipID", "Class", "X", "Y", "Width", "Height", "Caption", "Edge", "Style", "Flags", "TextAlignment".
+// Writes "ID", "HottipID", "Class", "X", "Y", "Width", "Height", "Caption", "Edge", "Style", "Flags",
+// "TextAlignment".
 void WriteBaseAttributes(const Component& component, Brellik::Strings::XMLElement& element);
 // Reads every colour attribute present (in the given naming) into the table and marks it.
 void ReadColorAttributes(const Brellik::Strings::XMLElement& element, const char* const names[],
@@ -164,7 +166,7 @@ public:
     // skin has no entry for it).
     void TakeClassSkin(const std::string& name);
 
-    tImageSection Sections[GUI::SectionCount]; // edge pieces 0-7, sunken pieces 8-15, background 16
+    tImageSection Sections[GUI::SectionCount];   // edge pieces 0-7, sunken pieces 8-15, background 16
     std::map<int, tImageSection> CustomSections; // by custom section key
 
 protected:
@@ -178,13 +180,13 @@ protected:
 // The draw record of OET_OWNER_DRAW (Param1 points to it during the call).
 struct tOwnerDrawInfo
 {
-    XRenderer* Renderer = nullptr; // the renderer to draw with
-    int32_t X = 0; // x offset of the page, in window pixels
-    int32_t Y = 0; // y offset of the page
-    int32_t Item = -1; // -1 for the component itself
-    int32_t State = 0; // always 0 for a component
-    int32_t Reserved = 0; // unused, 0
-    int32_t Width = 0; // client width
-    int32_t Height = 0; // client height
+    XRenderer* Renderer = nullptr;     // the renderer to draw with
+    int32_t X = 0;                     // x offset of the page, in window pixels
+    int32_t Y = 0;                     // y offset of the page
+    int32_t Item = -1;                 // -1 for the component itself
+    int32_t State = 0;                 // always 0 for a component
+    int32_t Reserved = 0;              // unused, 0
+    int32_t Width = 0;                 // client width
+    int32_t Height = 0;                // client height
     GUIComponent* Component = nullptr; // the component to draw
 };

@@ -17,11 +17,11 @@ inline constexpr uint32_t DS_KEEP_INSIDE = 0x4;
 
 // Pull-in style: the edge in bits 0-1, and pinned.
 inline constexpr uint32_t PS_EDGE_MASK = 0x3;
-inline constexpr uint32_t PS_BOTTOM = 0;
-inline constexpr uint32_t PS_TOP = 1;
-inline constexpr uint32_t PS_LEFT = 2;
-inline constexpr uint32_t PS_RIGHT = 3;
-inline constexpr uint32_t PS_PINNED = 0x4;
+inline constexpr uint32_t PS_BOTTOM = 0;   // docked at the bottom edge
+inline constexpr uint32_t PS_TOP = 1;      // docked at the top edge
+inline constexpr uint32_t PS_LEFT = 2;     // docked at the left edge
+inline constexpr uint32_t PS_RIGHT = 3;    // docked at the right edge
+inline constexpr uint32_t PS_PINNED = 0x4; // stays out instead of sliding back
 } // namespace GUI
 
 // The dialog behaviour over any component class (see the top of this file).
@@ -64,16 +64,17 @@ public:
     void ParseXML(Brellik::Strings::XMLElement* element, Brellik::IEnvironment* environment) override;
     void WriteXML(Brellik::Strings::XMLElement* element) override;
 
-    uint32_t DockEdge() const { return Style & GUI::PS_EDGE_MASK; } // the PS_BOTTOM ... PS_RIGHT edge it docks at
+    // The PS_BOTTOM ... PS_RIGHT edge it docks at.
+    uint32_t DockEdge() const { return Style & GUI::PS_EDGE_MASK; }
     bool IsPinned() const { return (Style & GUI::PS_PINNED) != 0; } // true when it stays out (PS_PINNED)
     // The caption strip in outer coordinates.
     tRect CaptionStrip() const;
 
-    int32_t CaptionSize = 20; // thickness of the caption strip left visible, in pixels
+    int32_t CaptionSize = 20;    // thickness of the caption strip left visible, in pixels
     float RetractSpeed = 200.0f; // pixels per second it slides back in
-    float ExtendSpeed = 800.0f; // pixels per second it slides out
-    float Extension = 0.0f; // how far it is out, in pixels
-    float SlidePosition = 0.0f; // where it rests along its edge
+    float ExtendSpeed = 800.0f;  // pixels per second it slides out
+    float Extension = 0.0f;      // how far it is out, in pixels
+    float SlidePosition = 0.0f;  // where it rests along its edge
 
 protected:
     CAbstractPullIn(const CAbstractPullIn& other) = default;

@@ -32,11 +32,11 @@ public:
     // Sizes the tip to its caption in its font.
     virtual void FitToText();
 
-    int32_t AttachTo = 0; // ID of the target component ("AttachTo")
+    int32_t AttachTo = 0;             // ID of the target component ("AttachTo")
     GUI::Component* Target = nullptr; // the target, or null while none is found
-    int32_t Timer = 0; // milliseconds the mouse has rested on the target
-    int32_t Delay = 500; // milliseconds of rest before the tip shows
-    bool Active = false; // true while the mouse is over the target
+    int32_t Timer = 0;                // milliseconds the mouse has rested on the target
+    int32_t Delay = 500;              // milliseconds of rest before the tip shows
+    bool Active = false;              // true while the mouse is over the target
 
 protected:
     AbstractHottip(const AbstractHottip& other);

@@ -35,10 +35,10 @@ public:
 
     // Inset of the text inside the client area: left, top, right, bottom.
     int32_t Margins[4] = {0, 0, 0, 0};
-    float TextScale = 1.0f;
+    float TextScale = 1.0f; // the caption's scale with LS_SCALED
     // A move without the left button was seen since the last press.
     bool ClickArmed = false;
-    uint64_t LastPressTick = 0;
+    uint64_t LastPressTick = 0; // the widgets' clock at the last press, for double clicks
 
 protected:
     AbstractLabel(const AbstractLabel& other) = default;

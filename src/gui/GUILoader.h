@@ -80,7 +80,7 @@ public:
 
     // The default colours from the settings element, and which of them it set.
     uint32_t DefaultColors[ComponentColorCount] = {};
-    bool DefaultColorSet[ComponentColorCount] = {};
+    bool DefaultColorSet[ComponentColorCount] = {}; // which defaults the settings element set
     // Custom section key -> asset name from the settings element.
     std::map<int, std::string> DefaultCustomSectionNames;
 

@@ -26,16 +26,18 @@ public:
     using tMap = std::map<int32_t, tKeyObject>; // in index order
 
     void Clear() { m_Bindings.clear(); } // removes every binding
-    void SetKeyBinding(int32_t index, tKeyObject key) { m_Bindings[index] = key; } // binds the key to the index, replacing what it had
+    // Binds the key to the index, replacing what it had.
+    void SetKeyBinding(int32_t index, tKeyObject key) { m_Bindings[index] = key; }
     // 0 (no key) for an index without a binding.
     tKeyObject GetKeyBinding(int32_t index) const
     {
         auto it = m_Bindings.find(index);
         return it == m_Bindings.end() ? 0 : it->second;
     }
-    bool HasKeyBinding(int32_t index) const { return m_Bindings.count(index) != 0; } // true when the index has a key
+    // True when the index has a key.
+    bool HasKeyBinding(int32_t index) const { return m_Bindings.count(index) != 0; }
     size_t Count() const { return m_Bindings.size(); } // the number of bound indices
-    const tMap& All() const { return m_Bindings; } // every binding
+    const tMap& All() const { return m_Bindings; }     // every binding
 
 private:
     tMap m_Bindings;

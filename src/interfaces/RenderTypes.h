@@ -19,8 +19,8 @@
 // Width, Height and Format and never touch Native.
 struct XTexture
 {
-    int32_t Width = 0; // in pixels
-    int32_t Height = 0; // in pixels
+    int32_t Width = 0;                                                   // in pixels
+    int32_t Height = 0;                                                  // in pixels
     Brellik::Graphic::ImageFormat Format = Brellik::Graphic::FormatNone; // the pixel format of its pixels
     // Image file the texture was loaded from: the "Texture" resource of an Image
     // asset carries it. Empty for textures made by CreateTexture.
@@ -46,14 +46,14 @@ struct tImageSection
     // Source rectangle in the texture, in pixels; Width and Height are also the
     // size used for layout.
     int32_t X = 0;
-    int32_t Y = 0;
-    int32_t Width = 0;
-    int32_t Height = 0;
+    int32_t Y = 0;      // top of the source rectangle
+    int32_t Width = 0;  // width of the source rectangle
+    int32_t Height = 0; // height of the source rectangle
     // Texture coordinates of the source rectangle (0..1).
     float U0 = 0.0f;
-    float V0 = 0.0f;
-    float U1 = 0.0f;
-    float V1 = 0.0f;
+    float V0 = 0.0f;    // top
+    float U1 = 0.0f;    // right
+    float V1 = 0.0f;    // bottom
     uint32_t Flags = 0; // SECTION_* orientation bits
 
     bool IsEmpty() const { return Texture == nullptr; } // true without a texture: nothing to draw
@@ -78,7 +78,7 @@ public:
 // The mode handed to XRenderer::SwitchMode.
 struct tDisplayMode
 {
-    int32_t Width = 0; // in pixels
+    int32_t Width = 0;  // in pixels
     int32_t Height = 0; // in pixels
     int32_t Format = 0; // pixel format number (ImageFormat)
     bool Fullscreen = false; // true for full screen, false for a window

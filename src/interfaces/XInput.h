@@ -83,7 +83,8 @@ struct tInputEvent
     int32_t Data = 0; // mouse buttons (bit 0 left, bit 1 right); key extra data; character in the low 16 bits
 
     uint16_t KeyCode() const { return static_cast<uint16_t>(Y); } // the key code of a key event
-    uint16_t Character() const { return static_cast<uint16_t>(Data & 0xFFFF); } // the UTF-16 unit of a character event
+    // The UTF-16 unit of a character event.
+    uint16_t Character() const { return static_cast<uint16_t>(Data & 0xFFFF); }
 
     // A mouse event at (x, y) with the buttons held.
     static tInputEvent Mouse(int32_t kind, int x, int y, int32_t buttons)
@@ -122,7 +123,8 @@ class IFrameUpdate
 {
 public:
     virtual ~IFrameUpdate() = default;
-    virtual void Update(float elapsedSeconds) = 0; // called once per frame with the seconds since the previous frame
+    // Called once per frame with the seconds since the previous frame.
+    virtual void Update(float elapsedSeconds) = 0;
 };
 
 // The input interface of the input plug-in, registered as the service "Input".
@@ -142,12 +144,12 @@ public:
     virtual bool WasRawKeyPressed(int code) = 0;
     // The key object of a raw key code.
     virtual tKeyObject KeyFromCode(int code) = 0;
-    virtual bool IsKeyDown(tKeyObject key) = 0; // true while the key is held
+    virtual bool IsKeyDown(tKeyObject key) = 0;     // true while the key is held
     virtual bool WasKeyPressed(tKeyObject key) = 0; // went down since the last frame
     // Forgets the key pressed in this frame (after it was bound to an action).
     virtual void ConsumeKeyPress() = 0;
     virtual bool IsShiftDown() = 0; // true while a Shift key is held
-    virtual bool IsCtrlDown() = 0; // true while a Ctrl key is held
+    virtual bool IsCtrlDown() = 0;  // true while a Ctrl key is held
     // Mouse position in window pixels.
     virtual int MouseX() = 0;
     virtual int MouseY() = 0; // the same for y

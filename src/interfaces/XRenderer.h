@@ -61,7 +61,7 @@ public:
     virtual void GetViewport(tRect& rect) = 0; // the clip rectangle now in force
     // Non-zero once initialised.
     virtual int Width() = 0;
-    virtual int Height() = 0; // in pixels
+    virtual int Height() = 0;                                // in pixels
     virtual Brellik::Graphic::ImageFormat PixelFormat() = 0; // the pixel format of the back buffer
     // Called with (1, 1) at the start of every frame.
     virtual void SetupFrame(int first, int second) = 0;

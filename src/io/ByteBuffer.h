@@ -11,8 +11,8 @@ public:
     ByteBuffer() = default;
     // Copies hold their own data; a moved-from buffer is empty.
     ByteBuffer(const ByteBuffer& other);
-    ByteBuffer(ByteBuffer&& other) noexcept; // takes the other's data; the other is left empty
-    ByteBuffer& operator=(const ByteBuffer& other); // copies the other's bytes
+    ByteBuffer(ByteBuffer&& other) noexcept;            // takes the other's data; the other is left empty
+    ByteBuffer& operator=(const ByteBuffer& other);     // copies the other's bytes
     ByteBuffer& operator=(ByteBuffer&& other) noexcept; // takes the other's data; the other is left empty
     ~ByteBuffer();
 
@@ -20,9 +20,9 @@ public:
     // not below the size.
     uint8_t* Data(uint32_t offset = 0);
     const uint8_t* Data(uint32_t offset = 0) const;
-    uint32_t Size() const { return size; } // bytes in use
+    uint32_t Size() const { return size; }         // bytes in use
     uint32_t Capacity() const { return capacity; } // bytes held
-    bool Empty() const { return size == 0; } // true without bytes in use
+    bool Empty() const { return size == 0; }       // true without bytes in use
 
     // Copies count bytes to the end. Nothing happens for a null source or count 0.
     // False (buffer unchanged) when the size would pass 32 bits or memory runs out.

@@ -28,7 +28,9 @@ namespace Brellik::Database
 class Table
 {
 public:
+    // The texts of one set (one language), by row.
     using tSet = std::vector<std::string>;
+    // The sets by identifier.
     using tSetMap = std::map<uint32_t, tSet>;
 
     Table() = default;
@@ -38,25 +40,30 @@ public:
     // Virtual operations in their fixed order; both kinds share it. "index" is a
     // position for a SimpleTable and a numeric key for a KeyTable.
     virtual ~Table() = default;
-    virtual uint32_t GetCount() const = 0;
+    virtual uint32_t GetCount() const = 0; // number of entries (rows)
+    // Sets the text of an entry in a set.
     virtual void SetText(int32_t index, const std::string& text, uint32_t set = 0) = 0;
+    // The text of an entry in a set.
     virtual std::string GetText(int32_t index, uint32_t set = 0) const = 0;
-    virtual bool HasEntry(int32_t index) const = 0;
+    virtual bool HasEntry(int32_t index) const = 0; // true when the entry exists
     // SimpleTable: inserts at index; KeyTable: SetText in the current set.
     virtual void InsertText(int32_t index, const std::string& text) = 0;
-    virtual void RemoveEntry(int32_t index) = 0;
+    virtual void RemoveEntry(int32_t index) = 0; // removes the entry from every set
     // Reads a body in the current layout; false when the stream cannot hold what
     // the body claims (the table is then left empty).
     virtual bool LoadBody(IIOStream& stream) = 0;
+    // Writes the body in the current layout.
     virtual void SaveBody(IIOStream& stream) const = 0;
-    virtual uint32_t GetSetCount() const;
+    virtual uint32_t GetSetCount() const; // number of sets
     // Identifier of the set at that position in ascending order; 0 past the end.
     virtual uint32_t GetSetId(uint32_t position) const;
+    // Gives a set another identifier; false when from is missing or to exists.
     virtual bool RenameSet(uint32_t from, uint32_t to);
+    // Adds a set, a copy of copyFrom (else of the first set); false when id exists.
     virtual bool AddSet(uint32_t id, uint32_t copyFrom = 0);
-    virtual void RemoveSet(uint32_t id);
-    virtual bool HasSet(uint32_t id) const;
-    virtual int GetType() const = 0;
+    virtual void RemoveSet(uint32_t id);    // removes the set; an absent one is ignored
+    virtual bool HasSet(uint32_t id) const; // true when the set exists
+    virtual int GetType() const = 0;        // 0 for a SimpleTable, 1 for a KeyTable
 
     // The sets by identifier (read-only), for tools that list a whole table.
     const tSetMap& Sets() const { return sets; }
@@ -78,22 +85,23 @@ protected:
 class SimpleTable : public Table
 {
 public:
+    // The first value of a simple body.
     static constexpr uint32_t BodyFormat = 1;
     // The most entries a damaged body's declared count may fill with empty texts
     // when no whole set proved it.
     static constexpr uint32_t MaxUnprovenEntries = 65536;
 
-    uint32_t GetCount() const override;
+    uint32_t GetCount() const override; // number of entries of the sets
     // Replaces an entry; an index equal to the count appends to every set.
     void SetText(int32_t index, const std::string& text, uint32_t set = 0) override;
     // "Invalid Index (%1%)" for an index the set does not have.
     std::string GetText(int32_t index, uint32_t set = 0) const override;
-    bool HasEntry(int32_t index) const override;
+    bool HasEntry(int32_t index) const override; // true for an index below the count
     void InsertText(int32_t index, const std::string& text) override;
-    void RemoveEntry(int32_t index) override;
+    void RemoveEntry(int32_t index) override; // removes the position from every set
     bool LoadBody(IIOStream& stream) override;
-    void SaveBody(IIOStream& stream) const override;
-    int GetType() const override { return 0; }
+    void SaveBody(IIOStream& stream) const override; // the body in the current layout
+    int GetType() const override { return 0; }       // 0: simple
 
     // The body of versions 1 and 2: count pairs of strings, the first of each pair
     // kept in set 0.
@@ -105,24 +113,27 @@ public:
 class KeyTable : public Table
 {
 public:
+    // The first value of a key body.
     static constexpr uint32_t BodyFormat = 256;
 
-    uint32_t GetCount() const override;
+    uint32_t GetCount() const override; // number of keys
+    // Sets the key's text in a set, adding the key when it is new.
     void SetText(int32_t key, const std::string& text, uint32_t set = 0) override;
     // Empty for an unknown key or set.
     std::string GetText(int32_t key, uint32_t set = 0) const override;
-    bool HasEntry(int32_t key) const override;
+    bool HasEntry(int32_t key) const override; // true when the key exists
     void InsertText(int32_t key, const std::string& text) override;
-    void RemoveEntry(int32_t key) override;
+    void RemoveEntry(int32_t key) override; // removes the key from every set
     bool LoadBody(IIOStream& stream) override;
-    void SaveBody(IIOStream& stream) const override;
-    int GetType() const override { return 1; }
+    void SaveBody(IIOStream& stream) const override; // the body in the current layout
+    int GetType() const override { return 1; }       // 1: key
 
     // The same operations by key text.
     void SetKeyText(const std::string& key, const std::string& text, uint32_t set = 0);
+    // The text of a key in a set; empty for an unknown key or set.
     std::string GetKeyText(const std::string& key, uint32_t set = 0) const;
-    bool HasKey(const std::string& key) const { return keys.count(key) != 0; }
-    void RemoveKey(const std::string& key);
+    bool HasKey(const std::string& key) const { return keys.count(key) != 0; } // true when the key exists
+    void RemoveKey(const std::string& key); // removes the key from every set
 
     // Key text -> row index, in ascending key order.
     const std::map<std::string, uint32_t>& Keys() const { return keys; }
@@ -134,12 +145,15 @@ private:
     std::map<std::string, uint32_t> keys;
 };
 
+// The text database: its tables by name (see the top of this file); the application owns one.
 class Database : public Brellik::Service::Service
 {
 public:
-    static constexpr uint32_t Magic = 0x1234;
+    static constexpr uint32_t Magic = 0x1234; // the first value of a database file
+    // The newest file version, whose table layouts SaveBody writes.
     static constexpr uint32_t CurrentVersion = 4;
 
+    // The tables by name.
     using tTableMap = std::map<std::string, std::unique_ptr<Table>>;
 
     Database() = default;
@@ -151,10 +165,10 @@ public:
     bool Load(IIOStream& stream);
     // Exact, case-sensitive name; null when absent.
     Table* FindTable(const std::string& name) const;
-    void Clear();
+    void Clear(); // forgets every table
 
-    const tTableMap& Tables() const { return tables; }
-    uint32_t GetReserved() const { return reserved; }
+    const tTableMap& Tables() const { return tables; } // every table by name
+    uint32_t GetReserved() const { return reserved; }  // the reserved value of the file (version 2 and later)
 
 private:
     tTableMap tables;

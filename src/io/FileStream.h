@@ -22,7 +22,7 @@ class FileStream : public IIOStream
 public:
     // Bytes read ahead at first; each refill doubles this up to LargestReadAhead.
     static constexpr uint32_t DefaultReadAhead = 256;
-    static constexpr uint32_t LargestReadAhead = 64 * 1024;
+    static constexpr uint32_t LargestReadAhead = 64 * 1024; // the largest refill
 
     // Everything tied to one open file; the last reference closes the handle.
     class FileStreamImpl : public Brellik::CRefCountObject

@@ -43,8 +43,8 @@ public:
     // Closes the stream; reading and writing fail afterwards.
     virtual void Close();
     virtual bool IsEnd() const { return endFlag; } // true once a read ran past the end
-    virtual bool Flush() { return false; } // writes out what is buffered; true when done
-    virtual bool IsOpen() const { return false; } // true while the stream is open
+    virtual bool Flush() { return false; }         // writes out what is buffered; true when done
+    virtual bool IsOpen() const { return false; }  // true while the stream is open
     virtual uint64_t GetSize() const { return 0; } // the size in bytes, 0 when the stream cannot say
     // Each reads one value in the machine's byte order (little-endian here); 0 when the
     // stream ends before the whole value.
@@ -52,11 +52,11 @@ public:
     virtual uint16_t ReadU16(); // an unsigned 16-bit value, as ReadU8 reads
     virtual uint32_t ReadU32(); // an unsigned 32-bit value, as ReadU8 reads
     virtual uint64_t ReadU64(); // an unsigned 64-bit value, as ReadU8 reads
-    virtual int32_t ReadI32(); // a signed 32-bit value, as ReadU8 reads
+    virtual int32_t ReadI32();  // a signed 32-bit value, as ReadU8 reads
     // The operating system's error code of the last failure; 0xFFFFFFFF where none is kept.
     virtual uint32_t LastError() const { return 0xFFFFFFFFu; }
     virtual int32_t ReadLong(); // a 32-bit signed value, as ReadI32
-    virtual float ReadF32(); // a 32-bit float, as ReadU8 reads
+    virtual float ReadF32();    // a 32-bit float, as ReadU8 reads
     // Reads up to count bytes; returns the bytes delivered.
     virtual uint32_t Read(void* destination, uint32_t count) = 0;
     // A line of 16-bit characters: line feed ends it, carriage returns are dropped.
@@ -88,9 +88,9 @@ public:
     virtual uint32_t WriteU16(uint16_t value); // an unsigned 16-bit value, as WriteU8 writes
     virtual uint32_t WriteU32(uint32_t value); // an unsigned 32-bit value, as WriteU8 writes
     virtual uint32_t WriteU64(uint64_t value); // an unsigned 64-bit value, as WriteU8 writes
-    virtual uint32_t WriteI32(int32_t value); // a signed 32-bit value, as WriteU8 writes
+    virtual uint32_t WriteI32(int32_t value);  // a signed 32-bit value, as WriteU8 writes
     virtual uint32_t WriteLong(int32_t value); // a 32-bit signed value, as WriteI32
-    virtual uint32_t WriteF32(float value); // a 32-bit float, as WriteU8 writes
+    virtual uint32_t WriteF32(float value);    // a 32-bit float, as WriteU8 writes
     // Writes count bytes; returns the bytes written.
     virtual uint32_t Write(const void* /*source*/, uint32_t /*count*/) { return 0; }
     // The bytes, then carriage return and line feed.

@@ -41,7 +41,8 @@ public:
             object->AddRef();
     }
     CRefPtr(const CRefPtr& other) : CRefPtr(other.object) {} // one more reference to the same object
-    CRefPtr(CRefPtr&& other) noexcept : object(std::exchange(other.object, nullptr)) {} // takes the other's reference; the other holds nothing
+    // Takes the other's reference; the other holds nothing.
+    CRefPtr(CRefPtr&& other) noexcept : object(std::exchange(other.object, nullptr)) {}
     // Swaps in the other's reference; the old one is released with the argument.
     CRefPtr& operator=(CRefPtr other) noexcept
     {
@@ -54,9 +55,9 @@ public:
             object->Release();
     }
 
-    T* Get() const { return object; } // the object, or null
-    T* operator->() const { return object; } // the object's members
-    T& operator*() const { return *object; } // the object
+    T* Get() const { return object; }                            // the object, or null
+    T* operator->() const { return object; }                     // the object's members
+    T& operator*() const { return *object; }                     // the object
     explicit operator bool() const { return object != nullptr; } // true when an object is held
 
 private:

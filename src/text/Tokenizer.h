@@ -35,8 +35,8 @@ public:
     CToken& operator=(const CToken& other); // the same as the copy constructor
     virtual ~CToken() = default;
 
-    int32_t kind = 0; // TOKEN_* kind, or the id of a symbol
-    std::string text; // the token's text as it stood in the line
+    int32_t kind = 0;     // TOKEN_* kind, or the id of a symbol
+    std::string text;     // the token's text as it stood in the line
     int32_t intValue = 0; // TOKEN_INTEGER only
     double realValue = 0; // TOKEN_REAL only
 };
@@ -57,8 +57,8 @@ public:
         CSymbol(std::string text, int32_t id) : text(std::move(text)), id(id), count(1) {}
         virtual ~CSymbol() = default;
 
-        std::string text; // the symbol's characters
-        int32_t id = 0; // the kind its tokens get
+        std::string text;  // the symbol's characters
+        int32_t id = 0;    // the kind its tokens get
         int32_t count = 0; // how often the symbol was added
     };
 

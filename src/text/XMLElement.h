@@ -28,14 +28,15 @@ public:
     // than a string holds without an allocation of its own).
     using tText = std::basic_string<char, std::char_traits<char>, XMLPool::Allocator<char>>;
     using tAttribute = std::pair<tText, tText>; // name, value as stored (encoded)
-    using tAttributes = std::vector<tAttribute, XMLPool::Allocator<tAttribute>>;
+    using tAttributes = std::vector<tAttribute, XMLPool::Allocator<tAttribute>>; // in document order
     // The children, owned by their parent.
     using tChildren =
         std::vector<std::unique_ptr<XMLElement>, XMLPool::Allocator<std::unique_ptr<XMLElement>>>;
 
     // Elements come from the pool however they are made; unique_ptr frees them there.
     static void* operator new(size_t size) { return XMLPool::Allocate(size); }
-    static void operator delete(void* block) noexcept { XMLPool::Free(block); } // returns the element's memory to the pool
+    // Returns the element's memory to the pool.
+    static void operator delete(void* block) noexcept { XMLPool::Free(block); }
 
     XMLElement() = default;
     // The content is stored as given, without decoding; the element has no parent.
@@ -53,7 +54,7 @@ public:
     // The name as written in the tag.
     const std::string& GetName() const { return name; }
     const std::string& GetContent() const { return content; } // as stored, without decoding
-    bool IsCDATA() const { return cdata; } // true when the content came from a CDATA section
+    bool IsCDATA() const { return cdata; }           // true when the content came from a CDATA section
     XMLElement* GetParent() const { return parent; } // null for a detached element
 
     // Without decode the content becomes the text. With decode each reference from
@@ -68,12 +69,13 @@ public:
     bool HasAttribute(std::string_view name) const; // exact name match
     // Stores EncodeEntities(value): in place for an existing name, else appended.
     void SetAttribute(std::string_view name, std::string_view value);
-    const tAttributes& Attributes() const { return attributes; } // the attributes in document order, values encoded
+    // The attributes in document order, values encoded.
+    const tAttributes& Attributes() const { return attributes; }
 
     // Takes ownership, sets the parent and appends; returns the element (null for null).
     XMLElement* AddChild(std::unique_ptr<XMLElement> element);
     const tChildren& Children() const { return children; } // the children in document order
-    XMLElement* FirstChild() const; // the first child, or null
+    XMLElement* FirstChild() const;                        // the first child, or null
     // Pre-order successor in the whole tree: first child, else next sibling, else the
     // next sibling of the nearest ancestor that has one; null at the end.
     XMLElement* Next() const;

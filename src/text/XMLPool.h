@@ -45,7 +45,8 @@ template <class T> struct Allocator
     }
     void deallocate(T* block, size_t) noexcept { Free(block); } // returns the block to the pool
 
-    template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; } // any two allocators can free each other's blocks
+    // Any two allocators can free each other's blocks.
+    template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; }
 };
 
 } // namespace Brellik::Strings::XMLPool
