@@ -59,11 +59,11 @@ public:
     // The console's panel starts below the play screen's status line (oil, keys) and
     // reaches to the bottom; it is opaque, so nothing of the game shows through.
     static constexpr int PanelTop = 30;
-    static constexpr uint32_t PanelColor = 0xFF101018u;
+    static constexpr uint32_t PanelColor = 0xFF101018u; // the panel's colour (opaque)
     // The input line sits this far above the bottom, the newest history line one
     // step above it.
     static constexpr int InputLineFromBottom = 20;
-    static constexpr int HistoryGap = 16;
+    static constexpr int HistoryGap = 16; // pixels between the input line and the newest history line
 
     // Registers the keywords "set", "inc", "dec", "erase", "toggle", "quit", "help",
     // "sound", "play", "stop", "loop", "info" with the tokenizer.
@@ -110,6 +110,7 @@ public:
     };
     // The history lines placed above the input line in a client area of that height.
     std::vector<tConsoleLine> HistoryLayout(int clientHeight) const;
+    // Where the input line is drawn in a client area of that height.
     static int InputLineY(int clientHeight) { return clientHeight - InputLineFromBottom; }
     // The input line as drawn: the line followed by "_".
     std::string InputLineText() const { return m_Line + "_"; }

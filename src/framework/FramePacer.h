@@ -10,6 +10,7 @@
 
 namespace Brellik::Gamebase
 {
+// The main loop's pacing to the display's refresh rate (see the top of this file).
 class FramePacer
 {
 public:
@@ -17,7 +18,7 @@ public:
 
     // The display's refresh rate; 0 or less (unknown) and rates above 1000 mean 60.
     void SetRate(int hertz);
-    double Period() const { return m_Period; }
+    double Period() const { return m_Period; } // seconds from one frame's slot to the next
 
     // At the end of a frame, at time now (seconds): how long to sleep before the
     // next one. Moves the schedule on by one period.

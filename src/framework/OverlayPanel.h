@@ -13,14 +13,16 @@ namespace Brellik::Gamebase
 inline constexpr uint32_t OverlayDimColor = 0xC0000000;
 // The panel: opaque face and a one-pixel frame.
 inline constexpr uint32_t OverlayPanelColor = 0xFF15111B;
+// The panel's frame.
 inline constexpr uint32_t OverlayPanelEdgeColor = 0xFF5E4A78;
 
+// A rectangle in window pixels.
 struct tOverlayRect
 {
-    int X = 0;
-    int Y = 0;
-    int Width = 0;
-    int Height = 0;
+    int X = 0; // left edge
+    int Y = 0; // top edge
+    int Width = 0; // in pixels
+    int Height = 0; // in pixels
 };
 
 // The whole renderer darkened with OverlayDimColor.

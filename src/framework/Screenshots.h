@@ -31,9 +31,10 @@ bool IsInstalledProgramFolder(const std::string& programFolder);
 class FrameNotice
 {
 public:
-    static constexpr double ShowSeconds = 4.0;
-    static constexpr int Height = 22;
+    static constexpr double ShowSeconds = 4.0; // seconds a line stays
+    static constexpr int Height = 22; // height of the band in pixels
 
+    // Shows the text from now on for ShowSeconds.
     void Show(const std::string& text, double now);
     // The line to draw at this time; empty when none.
     const std::string& Current(double now);

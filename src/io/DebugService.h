@@ -18,7 +18,7 @@ namespace Brellik::Debug
 //   plugins  plug-in libraries loaded and freed
 //   states   game states pushed and popped
 inline constexpr const char* kChannelNames[] = {"frame", "plugins", "states"};
-inline constexpr const char* kAllChannels = "all";
+inline constexpr const char* kAllChannels = "all"; // the name that turns on every channel
 
 // The interface of the log channels, registered as the service "Logger".
 class IDebugService : public IService
