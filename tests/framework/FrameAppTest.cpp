@@ -5,10 +5,10 @@
 #include "core/EventQueue.h"
 #include "framework/CXFrameApp.h"
 #include "framework/RecordingRenderer.h"
+#include "gui/GUIComponentDisplayer.h"
 #include "interfaces/XInput.h"
 #include "interfaces/XNullMusic.h"
 #include "interfaces/XNullSound.h"
-#include "gui/GUIComponentDisplayer.h"
 #include "io/AppPath.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalSocket.h"
@@ -638,7 +638,8 @@ std::vector<std::string> NoticesContaining(const RecordingRenderer& renderer, co
 
 // F3 writes into the program folder while it can be written, otherwise into the
 // per-user folder's "screenshots"; the number is the first one no file uses, so an
-// earlier session's shots stay; a line on the screen names the file or the failure.
+// earlier session's shots stay; a line on the screen names the file (in the system's
+// form of the path) or the failure.
 TEST(FrameWithRenderer, F3TakesTheFirstFreeNumberWhereAFileCanBeWritten)
 {
     const std::string program = Platform::GetTempFolder() + "/vantor-shots-" + std::to_string(getpid());
@@ -661,7 +662,9 @@ TEST(FrameWithRenderer, F3TakesTheFirstFreeNumberWhereAFileCanBeWritten)
               (std::vector<std::string>{"SaveScreenshot " + program + "/shot2.tga",
                                         "SaveScreenshot " + program + "/shot3.tga"}));
     EXPECT_EQ(ReadAll(program + "/shot1.tga"), "earlier session");
-    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot saved: " + program + "/shot3.tga").empty());
+    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot saved: " +
+                                                     Platform::ToNativePath((program + "/shot3.tga").c_str()))
+                     .empty());
 
     // A program folder that cannot be written (here: one that is not there).
     SetAppDirectory(program + "/missing/");
@@ -671,7 +674,9 @@ TEST(FrameWithRenderer, F3TakesTheFirstFreeNumberWhereAFileCanBeWritten)
     EXPECT_EQ(app.renderer.Matching("SaveScreenshot"),
               (std::vector<std::string>{"SaveScreenshot " + user + "/shot4.tga"}));
     EXPECT_TRUE(FileExists(user + "/shot4.tga")); // the recording renderer writes nothing: the reserved file
-    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot saved: " + user + "/shot4.tga").empty());
+    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot saved: " +
+                                                     Platform::ToNativePath((user + "/shot4.tga").c_str()))
+                     .empty());
     Platform::DeleteFile((user + "/shot4.tga").c_str());
 
     // A folder the package installed (its marker file) is not written to, even when it could be.
@@ -696,7 +701,9 @@ TEST(FrameWithRenderer, F3TakesTheFirstFreeNumberWhereAFileCanBeWritten)
         app.FrameAt(0.35);
     }
     EXPECT_FALSE(FileExists(user + "/shot6.tga"));
-    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot failed: " + user + "/shot6.tga").empty());
+    EXPECT_FALSE(NoticesContaining(app.renderer, "Screenshot failed: " +
+                                                     Platform::ToNativePath((user + "/shot6.tga").c_str()))
+                     .empty());
     // The line goes after a few seconds.
     app.renderer.Clear();
     app.FrameAt(0.35 + Brellik::Gamebase::FrameNotice::ShowSeconds + 0.1);
