@@ -94,14 +94,16 @@ void SetVerticalSync(SDL_Renderer* renderer, bool on)
 bool ScreenFill::Enter(SDL_Window* window)
 {
     m_Manual = !HasWindowManager(window);
+    // Kept to go back to: SDL has no windowed size for a window it did not make (on
+    // Windows it would restore a window of a few pixels).
+    SDL_GetWindowPosition(window, &m_X, &m_Y);
+    SDL_GetWindowSize(window, &m_Width, &m_Height);
     if (!m_Manual)
         return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     SDL_Rect bounds;
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
         return false;
-    SDL_GetWindowPosition(window, &m_X, &m_Y);
-    SDL_GetWindowSize(window, &m_Width, &m_Height);
     SDL_SetWindowBordered(window, SDL_FALSE);
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
     SDL_SetWindowSize(window, bounds.w, bounds.h);
@@ -112,9 +114,13 @@ bool ScreenFill::Enter(SDL_Window* window)
 bool ScreenFill::Leave(SDL_Window* window)
 {
     if (!m_Manual)
-        return SDL_SetWindowFullscreen(window, 0) == 0;
+    {
+        if (SDL_SetWindowFullscreen(window, 0) != 0)
+            return false;
+    }
+    else
+        SDL_SetWindowBordered(window, SDL_TRUE);
     m_Manual = false;
-    SDL_SetWindowBordered(window, SDL_TRUE);
     if (m_Width > 0 && m_Height > 0)
     {
         SDL_SetWindowSize(window, m_Width, m_Height);

@@ -140,6 +140,16 @@ bool SimulateKey(WindowHandle window, int scancode, bool down, uint32_t modifier
     if (!down)
         lParam |= 1u << 31;
     uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    // TranslateMessage reads Shift and Ctrl from the thread's key state, which posted
+    // messages do not change: a simulated Ctrl+Z must type 26 as a real one does.
+    BYTE state[256];
+    if (GetKeyboardState(state))
+    {
+        const bool held = down;
+        state[VK_CONTROL] = held && (modifiers & MK_CONTROL) ? 0x80 : 0;
+        state[VK_SHIFT] = held && (modifiers & MK_SHIFT) ? 0x80 : 0;
+        SetKeyboardState(state);
+    }
     return Post(window, message, vk, static_cast<LPARAM>(static_cast<int32_t>(lParam)));
 }
 
